@@ -1,0 +1,15 @@
+// Text mode: the terminal as an 80-column text screen. When standard output
+// is not a terminal, only the text goes out, laid out with line ends and
+// blanks in place of cursor moves.
+#pragma once
+#include <cstdint>
+
+void console_clear();
+void console_set_cursor(int16_t row, int16_t column);
+void console_write(const char* text);
+// A line end: carriage return and line feed, or a plain line feed when
+// standard output is not a terminal.
+void console_new_line();
+// At exit: a line end when the cursor is not at the start of a row, so the
+// shell's prompt does not run into the program's last words.
+void console_finish();

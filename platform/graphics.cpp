@@ -1,0 +1,45 @@
+// Drawing into the graphics screen.
+#include <cstring>
+
+#include "display.h"
+#include "figure_saver.h"
+#include "framebuffer.h"
+#include "pacing.h"
+#include "raster.h"
+#include "video_mode.h"
+
+static uint8_t current_colour = 15;
+static int16_t current_x = 0;
+static int16_t current_y = 0;
+
+void remap_all_palette(const int32_t palette[16])
+{
+    if (!in_graphics_mode())
+        return;
+    figure_finished();
+    std::memcpy(screen.palette, palette, sizeof screen.palette);
+    screen_changed();
+}
+
+void set_colour(int16_t index)
+{
+    current_colour = uint8_t(index & 15);
+}
+
+void move_to(int16_t x, int16_t y)
+{
+    current_x = x;
+    current_y = y;
+}
+
+void line_to(int16_t x, int16_t y)
+{
+    if (in_graphics_mode()) {
+        int32_t pixels = raster_line(&screen.pixels[0][0], screen_width, screen.height, current_x,
+                                     current_y, x, y, current_colour);
+        figure_touched();
+        pace_pixels(pixels);
+    }
+    current_x = x;
+    current_y = y;
+}

@@ -1,0 +1,118 @@
+#include "key_sources.h"
+
+#include <cerrno>
+#include <ctime>
+#include <poll.h>
+#include <unistd.h>
+
+#include "key_buffer.h"
+#include "pacing.h"
+#include "session.h"
+#include "term_decoder.h"
+#include "terminal.h"
+#include "window.h"
+
+static term_decoder decoder;
+static bool input_ended = false;
+static bool zero_pending = false;  // plain input: 0 read, scan code next
+static int64_t last_pump_ms = -1000;
+
+static int64_t now_ms()
+{
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return int64_t(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+static void push(pc_key key)
+{
+    key_buffer_push(key);
+}
+
+static bool readable(int timeout_ms)
+{
+    pollfd fd = {STDIN_FILENO, POLLIN, 0};
+    int n = poll(&fd, 1, timeout_ms);
+    return n > 0 && (fd.revents & (POLLIN | POLLHUP | POLLERR));
+}
+
+// A terminal's keys arrive in bursts; they are taken as they come, and
+// dropped when the buffer is full, as on a PC.
+static void read_terminal()
+{
+    unsigned char bytes[256];
+    ssize_t n = read(STDIN_FILENO, bytes, sizeof bytes);
+    if (n <= 0) {
+        if (n == 0 || (errno != EINTR && errno != EAGAIN))
+            input_ended = true;
+        return;
+    }
+    int64_t now = now_ms();
+    for (ssize_t i = 0; i < n; ++i)
+        decoder_feed(decoder, bytes[i], now, push);
+}
+
+// Plain input is taken only while there is room, so none of it is lost.
+static void read_plain()
+{
+    while (!input_ended && !key_buffer_full()) {
+        unsigned char byte;
+        if (!readable(0))
+            return;
+        ssize_t n = read(STDIN_FILENO, &byte, 1);
+        if (n <= 0) {
+            if (n == 0 || errno != EINTR)
+                input_ended = true;
+            return;
+        }
+        if (zero_pending) {
+            zero_pending = false;
+            key_buffer_push(pc_key{0, byte});
+        } else if (byte == 0) {
+            zero_pending = true;
+        } else {
+            key_buffer_push(pc_key{byte, 0});
+        }
+    }
+}
+
+// At most once a millisecond: key checks come far more often while drawing.
+void pump_keys()
+{
+    int64_t now = now_ms();
+    if (now == last_pump_ms)
+        return;
+    last_pump_ms = now;
+    if (!input_ended) {
+        if (!stdin_is_terminal())
+            read_plain();
+        else if (readable(0))
+            read_terminal();
+    }
+    decoder_tick(decoder, now, push);
+    window_pump();
+}
+
+void wait_for_key()
+{
+    for (;;) {
+        last_pump_ms = -1;
+        pump_keys();
+        if (!key_buffer_empty())
+            break;
+        pacing_idle();
+        if (input_ended && !window_is_open())
+            quit_run();
+        int timeout = -1;
+        int64_t deadline = decoder_deadline(decoder);
+        if (deadline >= 0)
+            timeout = int(deadline > now_ms() ? deadline - now_ms() : 0);
+        if (window_is_open() && (timeout < 0 || timeout > 10))
+            timeout = 10;  // the window's events are looked at every 10 ms
+        if (input_ended)
+            poll(nullptr, 0, timeout);
+        else
+            readable(timeout);
+    }
+    pacing_restart();
+}

@@ -1,0 +1,12 @@
+// Where keys come from: the terminal (raw, escape sequences decoded),
+// standard input as plain bytes when it is not a terminal (0 and a byte
+// make an extended key), and the graphics window.
+#pragma once
+
+// Takes in whatever has arrived. Never waits.
+void pump_keys();
+
+// Waits, idle, until the keyboard buffer holds a key. When no key can ever
+// arrive (standard input ended and no window open) the run ends as closing
+// the window ends it.
+void wait_for_key();

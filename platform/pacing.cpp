@@ -1,0 +1,98 @@
+#include "pacing.h"
+
+#include <ctime>
+
+#include "settings.h"
+#include "window.h"
+
+static int64_t origin_us = 0;
+static int64_t drawn = 0;
+static int32_t pending = 0;
+static bool dirty = false;
+static int64_t next_frame_us = 0;
+static int64_t last_pump_us = 0;
+
+static int64_t now_us()
+{
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return int64_t(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
+}
+
+static void sleep_us(int64_t duration)
+{
+    timespec t = {time_t(duration / 1000000), long(duration % 1000000) * 1000};
+    nanosleep(&t, nullptr);
+}
+
+// Pixels between two looks at the clock: about 4 ms of drawing, or a
+// batch cheap enough to go unnoticed at full speed.
+static int32_t check_every()
+{
+    if (settings.speed == 0)
+        return 8192;
+    int64_t pixels = settings.speed / 250;
+    return int32_t(pixels < 64 ? 64 : pixels > 1000000 ? 1000000 : pixels);
+}
+
+static void present_if_due(int64_t now)
+{
+    if (!window_is_open())
+        return;
+    if (now - last_pump_us >= 1000) {
+        last_pump_us = now;
+        window_pump();
+    }
+    if (dirty && now >= next_frame_us) {
+        window_present();
+        dirty = false;
+        next_frame_us = now + int64_t(window_frame_seconds() * 1e6);
+    }
+}
+
+void pacing_restart()
+{
+    origin_us = now_us();
+    drawn = 0;
+    pending = 0;
+}
+
+void screen_changed()
+{
+    dirty = true;
+}
+
+void pacing_idle()
+{
+    present_if_due(now_us());
+}
+
+void pace_pixels(int32_t count)
+{
+    dirty = true;
+    pending += count;
+    if (pending < check_every())
+        return;
+    drawn += pending;
+    pending = 0;
+    int64_t now = now_us();
+    present_if_due(now);
+    if (settings.speed == 0)
+        return;
+    int64_t target = origin_us + drawn * 1000000 / settings.speed;
+    if (target < now - 100000) {
+        // Far behind (a slow host, a stalled display): carry on from here
+        // rather than race to catch up.
+        pacing_restart();
+        return;
+    }
+    while (target > now + 500) {
+        int64_t until = target;
+        if (window_is_open() && dirty && next_frame_us < until)
+            until = next_frame_us > now ? next_frame_us : now;
+        if (until > now)
+            sleep_us(until - now);
+        now = now_us();
+        present_if_due(now);
+    }
+}

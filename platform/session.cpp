@@ -1,0 +1,70 @@
+#include "session.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "console.h"
+#include "display.h"
+#include "figure_saver.h"
+#include "settings.h"
+#include "terminal.h"
+#include "window.h"
+
+extern "C" char* program_invocation_short_name;
+
+static bool started = false;
+
+static const char* environment(const char* name)
+{
+    return std::getenv(name);
+}
+
+const char* program_name()
+{
+    return program_invocation_short_name;
+}
+
+static void stop_usage(const std::string& why)
+{
+    std::fprintf(stderr, "%s: %s\n", program_name(), why.c_str());
+    std::exit(2);
+}
+
+// Whatever way the run ends normally, the display and terminal go back.
+static void at_exit()
+{
+    window_close();
+    console_finish();
+    terminal_restore();
+}
+
+void ensure_session()
+{
+    if (started)
+        return;
+    started = true;
+    std::string why;
+    if (!parse_settings(environment, settings, why))
+        stop_usage(why);
+    if (!settings.save_dir.empty() && !saver_prepare(settings.save_dir, why))
+        stop_usage("PRISMO_SAVE=" + settings.save_dir + " is not usable: " + why);
+    terminal_start();
+    std::atexit(at_exit);
+}
+
+void quit_run()
+{
+    restore_video_mode();
+    std::exit(0);
+}
+
+void fail_run(const char* why)
+{
+    std::string message = why;  // the caller's text may live in what is torn down
+    window_close();
+    console_finish();
+    std::fprintf(stderr, "%s: %s\n", program_name(), message.c_str());
+    std::exit(1);
+}

@@ -1,0 +1,30 @@
+// The virtual PC's hardware, chosen by PRISMO_* environment variables.
+#pragma once
+#include <cstdint>
+#include <string>
+
+enum class adapter_kind { vga, ega, none };
+enum class display_kind { window, headless };
+
+struct platform_settings {
+    adapter_kind adapter = adapter_kind::vga;
+    display_kind display = display_kind::window;
+    int64_t speed = 0;  // pixels per second; 0 draws as fast as the host can
+    bool clock_fixed = false;
+    int32_t clock_hundredths = 0;  // time of day when fixed
+    std::string save_dir;          // empty: figures are not saved
+    int64_t figures = 0;           // 0: no limit
+};
+
+// A period machine's drawing speed, at which an average figure stays on
+// screen for about two seconds.
+constexpr int64_t default_window_speed = 250000;
+
+using setting_lookup = const char* (*)(const char* name);
+
+// Reads every setting through lookup; on a bad value gives false and one
+// line naming the setting and what it accepts.
+bool parse_settings(setting_lookup lookup, platform_settings& out, std::string& error);
+
+// The settings in force, read when the platform starts.
+extern platform_settings settings;

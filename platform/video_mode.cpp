@@ -1,0 +1,92 @@
+#include "video_mode.h"
+
+#include <cstring>
+#include <string>
+
+#include "console.h"
+#include "display.h"
+#include "figure_saver.h"
+#include "framebuffer.h"
+#include "pacing.h"
+#include "session.h"
+#include "settings.h"
+#include "window.h"
+
+framebuffer screen;
+static bool graphics = false;
+static std::string refusal;  // why a display could not be opened
+
+bool in_graphics_mode()
+{
+    return graphics;
+}
+
+static bool adapter_has(int16_t mode)
+{
+    switch (settings.adapter) {
+    case adapter_kind::vga:
+        return mode == mode_vga_640x480 || mode == mode_ega_640x350;
+    case adapter_kind::ega:
+        return mode == mode_ega_640x350;
+    case adapter_kind::none:
+        return false;
+    }
+    return false;
+}
+
+const char* display_refusal()
+{
+    return refusal.empty() ? nullptr : refusal.c_str();
+}
+
+int16_t set_video_mode(int16_t mode)
+{
+    ensure_session();
+    if (!adapter_has(mode))
+        return 0;
+    int16_t height = mode == mode_vga_640x480 ? 480 : 350;
+    if (graphics)
+        restore_video_mode();
+    screen.height = height;
+    screen.ega_colours = mode == mode_ega_640x350;
+    std::memset(screen.pixels, 0, sizeof screen.pixels);
+    // A mode switch loads the adapter's default palette; the programs load
+    // their own before drawing, so black is as good as any.
+    std::memset(screen.palette, 0, sizeof screen.palette);
+    if (settings.display == display_kind::window && !window_open(height, refusal))
+        return 0;
+    refusal.clear();
+    graphics = true;
+    pacing_restart();
+    return 1;
+}
+
+void restore_video_mode()
+{
+    ensure_session();
+    if (graphics) {
+        figure_finished();
+        window_close();
+        graphics = false;
+    }
+    console_clear();
+}
+
+void clear_screen()
+{
+    ensure_session();
+    if (graphics) {
+        figure_finished();
+        std::memset(screen.pixels, 0, sizeof screen.pixels);
+        screen_changed();
+    } else {
+        console_clear();
+    }
+}
+
+void set_cursor(int16_t row, int16_t column)
+{
+    ensure_session();
+    if (!graphics)
+        console_set_cursor(row, column);
+}
