@@ -1,0 +1,143 @@
+"""What the end-to-end tests share: the binaries, a PNG reader, tmux."""
+import os
+import shutil
+import struct
+import subprocess
+import tempfile
+import time
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def binary(name):
+    path = os.environ.get(name.upper() + "_BIN")
+    if not path or not os.access(path, os.X_OK):
+        raise RuntimeError("set %s_BIN to the built %s" % (name.upper(), name))
+    return path
+
+
+def clean_env(**settings):
+    """The environment without any PRISMO_ setting of the caller's."""
+    env = {k: v for k, v in os.environ.items() if not k.startswith("PRISMO_")}
+    env.update(settings)
+    return env
+
+
+def read_png(path):
+    """(width, height, rows) of an 8-bit PNG; rows of palette indices for an
+    indexed image, of (r, g, b) tuples otherwise."""
+    with open(path, "rb") as f:
+        data = f.read()
+    assert data[:8] == b"\x89PNG\r\n\x1a\n", path
+    pos, idat, palette = 8, b"", None
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour_type, _, _, interlace = struct.unpack(">IIBBBBB", body)
+            assert depth == 8 and interlace == 0
+        elif kind == b"PLTE":
+            palette = [tuple(body[i:i + 3]) for i in range(0, len(body), 3)]
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    channels = {3: 1, 2: 3, 6: 4, 0: 1}[colour_type]
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        start = y * (stride + 1)
+        kind, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
+        for i in range(stride):
+            left = line[i - channels] if i >= channels else 0
+            up = previous[i]
+            corner = previous[i - channels] if i >= channels else 0
+            if kind == 1:
+                line[i] = (line[i] + left) & 255
+            elif kind == 2:
+                line[i] = (line[i] + up) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (left + up) // 2) & 255
+            elif kind == 4:
+                p = left + up - corner
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                best = left if pa <= pb and pa <= pc else up if pb <= pc else corner
+                line[i] = (line[i] + best) & 255
+        previous = line
+        if channels == 1:
+            rows.append(list(line))
+        else:
+            rows.append([tuple(line[i:i + 3]) for i in range(0, stride, channels)])
+    return width, height, rows, palette
+
+
+def read_ppm(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    parts = data.split(maxsplit=4)
+    assert parts[0] == b"P6"
+    width, height = int(parts[1]), int(parts[2])
+    pixels = parts[4][: width * height * 3]
+    return width, height, pixels
+
+
+class Tmux:
+    """An 80x25 terminal of its own, on a private tmux server."""
+
+    def __init__(self, command, env=None, width=80, height=25):
+        self.socket = "prismo-test-%d-%d" % (os.getpid(), time.monotonic_ns())
+        self.env = env or os.environ.copy()
+        subprocess.run(["tmux", "-L", self.socket, "-f", "/dev/null", "new-session", "-d",
+                        "-x", str(width), "-y", str(height), command],
+                       check=True, env=self.env)
+        self.tmux("set-option", "-g", "remain-on-exit", "on")
+
+    def tmux(self, *args):
+        return subprocess.run(["tmux", "-L", self.socket] + list(args), check=True,
+                              capture_output=True, text=True).stdout
+
+    def screen(self):
+        return self.tmux("capture-pane", "-p").split("\n")
+
+    def send(self, *keys):
+        self.tmux("send-keys", *keys)
+
+    def cursor(self):
+        x, y, shown = self.tmux("display-message", "-p",
+                                "#{cursor_x} #{cursor_y} #{cursor_flag}").split()
+        return int(y), int(x), shown == "1"
+
+    def wait_for(self, predicate, timeout=10.0):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if predicate(self.screen()):
+                return True
+            time.sleep(0.05)
+        return False
+
+    def close(self):
+        subprocess.run(["tmux", "-L", self.socket, "kill-server"], capture_output=True)
+
+
+def text_at(screen, row, column, length):
+    """The text on screen at row, column counted from 1."""
+    line = screen[row - 1] if row - 1 < len(screen) else ""
+    return line[column - 1:column - 1 + length]
+
+
+def wait_for_file(path, timeout=10.0):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if os.path.exists(path) and os.path.getsize(path) > 0:
+            time.sleep(0.05)
+            with open(path) as f:
+                return f.read()
+        time.sleep(0.05)
+    return None
+
+
+def temp_dir(test):
+    path = tempfile.mkdtemp(prefix="prismo-test-")
+    test.addCleanup(shutil.rmtree, path, True)
+    return path

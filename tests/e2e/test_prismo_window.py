@@ -1,0 +1,73 @@
+"""prismo in a real window under Xvfb, started from a terminal (xterm) and
+steered with real key presses."""
+import os
+import signal
+import subprocess
+import time
+import unittest
+
+from support import binary, clean_env, read_ppm, temp_dir, wait_for_file
+from xserver import XServer
+
+
+class Window(unittest.TestCase):
+    def start(self, **settings):
+        self.x = XServer(self)
+        self.folder = temp_dir(self)
+        self.status = os.path.join(self.folder, "status")
+        script = "%s; echo $? > %s; sleep 60" % (binary("prismo"), self.status)
+        log_path = os.path.join(self.folder, "xterm.log")
+        with open(log_path, "w") as log:
+            self.term = subprocess.Popen(
+                ["xterm", "-geometry", "80x25+0+0", "-T", "terminal", "-e", "sh", "-c", script],
+                env=self.x.env(clean_env(**settings)), stdout=log, stderr=log)
+        self.addCleanup(self.stop_terminal)
+        terminal = self.x.find_window("terminal")
+        with open(log_path) as log:
+            self.assertIsNotNone(terminal, "xterm did not come up: " + log.read())
+        time.sleep(0.5)  # the title is written
+        self.x.key(terminal, "space")
+        window = self.x.find_window("prismo")
+        self.assertIsNotNone(window, "no prismo window opened")
+        return window
+
+    def stop_terminal(self):
+        self.term.terminate()
+        self.term.wait(10)
+
+    def test_keys_start_the_drawing_and_esc_ends_it(self):
+        window = self.start()
+        time.sleep(1.5)
+        shot = os.path.join(self.folder, "shot.ppm")
+        self.x.screenshot(window, shot)
+        width, height, pixels = read_ppm(shot)
+        self.assertAlmostEqual(width / height, 4 / 3, delta=0.02)
+        lit = sum(1 for i in range(0, len(pixels), 3) if pixels[i:i + 3] != b"\0\0\0")
+        self.assertGreater(lit, width * height // 50, "a figure is on screen")
+        colours = {pixels[i:i + 3] for i in range(0, len(pixels), 3 * 7)}
+        self.assertGreater(len(colours), 3, "drawn in several palette colours")
+        self.x.key(window, "Escape")
+        self.assertEqual(wait_for_file(self.status), "0\n")
+        self.assertFalse(self.x.window_exists(window), "ESC closes the window")
+
+    def test_ctrl_c_in_the_window_ends_the_run_as_sigint(self):
+        window = self.start()
+        self.x.key(window, "ctrl+c")
+        self.assertEqual(wait_for_file(self.status), "%d\n" % (128 + signal.SIGINT))
+
+    def test_pause_and_commands_from_the_window(self):
+        window = self.start()
+        self.x.key(window, "p")
+        time.sleep(0.3)
+        shot_a = os.path.join(self.folder, "a.ppm")
+        shot_b = os.path.join(self.folder, "b.ppm")
+        self.x.screenshot(window, shot_a)
+        time.sleep(0.6)
+        self.x.screenshot(window, shot_b)
+        self.assertEqual(read_ppm(shot_a), read_ppm(shot_b), "paused: nothing is drawn")
+        self.x.key(window, "space", "c", "b", "Escape")
+        self.assertEqual(wait_for_file(self.status), "0\n")
+
+
+if __name__ == "__main__":
+    unittest.main()
