@@ -52,8 +52,12 @@ static void on_stop_signal(int sig)
         enter_raw_mode();
 }
 
+// A signal ignored at start (nohup, a background job) stays ignored.
 static void install(int sig, void (*handler)(int))
 {
+    struct sigaction old;
+    if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN)
+        return;
     struct sigaction action;
     std::memset(&action, 0, sizeof action);
     action.sa_handler = handler;
