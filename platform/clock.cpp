@@ -25,3 +25,8 @@ int16_t time_millis()
 {
     return int16_t(hundredths_since_midnight() % 100 * 10);
 }
+
+float seconds_since_midnight()
+{
+    return float(double(hundredths_since_midnight()) / 100.0);
+}

@@ -5,3 +5,6 @@
 // Milliseconds of the time of day: 0..990 in steps of 10, as the DOS clock
 // counts hundredths of a second.
 int16_t time_millis();
+
+// The time of day in seconds since midnight, to 1/100 second.
+float seconds_since_midnight();

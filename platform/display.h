@@ -27,6 +27,9 @@ void move_to(int16_t x, int16_t y);
 // overwritten, clipped to the screen; (x, y) becomes current.
 void line_to(int16_t x, int16_t y);
 
+// The same line from (x1, y1) to (x2, y2), in its own colour.
+void draw_line(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour);
+
 // Graphics: every pixel to index 0. Text: blank, light grey on black,
 // cursor to the top left corner.
 void clear_screen();
@@ -34,5 +37,6 @@ void clear_screen();
 // Text cursor on page 0; row and column count from 0.
 void set_cursor(int16_t row, int16_t column);
 
-// Writes the text at the cursor, no line end.
+// Writes the text at the cursor. The full edition's console adds nothing;
+// the VGA edition's runtime ends the text with a line end.
 void put_text(const char* text);

@@ -32,14 +32,24 @@ void move_to(int16_t x, int16_t y)
     current_y = y;
 }
 
+static void draw(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint8_t colour)
+{
+    if (!in_graphics_mode())
+        return;
+    int32_t pixels = raster_line(&screen.pixels[0][0], screen_width, screen.height, x0, y0, x1,
+                                 y1, colour);
+    figure_touched();
+    pace_pixels(pixels);
+}
+
 void line_to(int16_t x, int16_t y)
 {
-    if (in_graphics_mode()) {
-        int32_t pixels = raster_line(&screen.pixels[0][0], screen_width, screen.height, current_x,
-                                     current_y, x, y, current_colour);
-        figure_touched();
-        pace_pixels(pixels);
-    }
+    draw(current_x, current_y, x, y, current_colour);
     current_x = x;
     current_y = y;
+}
+
+void draw_line(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour)
+{
+    draw(x1, y1, x2, y2, uint8_t(colour & 15));
 }

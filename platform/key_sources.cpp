@@ -93,8 +93,9 @@ void pump_keys()
     window_pump();
 }
 
-void wait_for_key()
+void wait_for_key(int timeout_ms)
 {
+    int64_t give_up = timeout_ms < 0 ? -1 : now_ms() + timeout_ms;
     for (;;) {
         last_pump_ms = -1;
         pump_keys();
@@ -103,16 +104,26 @@ void wait_for_key()
         pacing_idle();
         if (input_ended && !window_is_open())
             quit_run();
-        int timeout = -1;
+        int64_t now = now_ms();
+        if (give_up >= 0 && now >= give_up)
+            return;
+        int64_t until = give_up;
         int64_t deadline = decoder_deadline(decoder);
-        if (deadline >= 0)
-            timeout = int(deadline > now_ms() ? deadline - now_ms() : 0);
-        if (window_is_open() && (timeout < 0 || timeout > 10))
-            timeout = 10;  // the window's events are looked at every 10 ms
+        if (deadline >= 0 && (until < 0 || deadline < until))
+            until = deadline;
+        // The window's events are looked at every 10 ms.
+        if (window_is_open() && (until < 0 || until > now + 10))
+            until = now + 10;
+        int timeout = until < 0 ? -1 : int(until > now ? until - now : 0);
         if (input_ended)
             poll(nullptr, 0, timeout);
         else
             readable(timeout);
     }
     pacing_restart();
+}
+
+void wait_for_key()
+{
+    wait_for_key(-1);
 }

@@ -10,3 +10,6 @@ void pump_keys();
 // arrive (standard input ended and no window open) the run ends as closing
 // the window ends it.
 void wait_for_key();
+
+// The same wait, for at most timeout_ms.
+void wait_for_key(int timeout_ms);

@@ -2,6 +2,7 @@
 
 #include "key_buffer.h"
 #include "key_sources.h"
+#include "pacing.h"
 #include "session.h"
 
 // An extended key is read in two calls; its scan code waits here.
@@ -31,4 +32,42 @@ int16_t read_raw_key()
     if (key.code == 0)
         held_scan = key.scan;
     return key.code;
+}
+
+// A program that polls in a loop with nothing on the screen changing is
+// waiting for a key: after a run of such polls each one rests until a key
+// comes or a short while has passed, instead of spinning a core.
+static uint64_t activity_at_last_poll = 0;
+static int idle_polls = 0;
+constexpr int idle_polls_before_rest = 50;
+constexpr int rest_ms = 10;
+
+static void rest_if_idle()
+{
+    uint64_t activity = screen_activity();
+    if (activity != activity_at_last_poll) {
+        activity_at_last_poll = activity;
+        idle_polls = 0;
+        return;
+    }
+    if (++idle_polls >= idle_polls_before_rest)
+        wait_for_key(rest_ms);
+}
+
+key_text poll_key()
+{
+    ensure_session();
+    key_text text = {0, {0, 0}};
+    pump_keys();
+    if (key_buffer_empty()) {
+        rest_if_idle();
+        return text;
+    }
+    idle_polls = 0;
+    pc_key key;
+    key_buffer_pop(key);
+    text.chars[0] = key.code;
+    text.chars[1] = key.scan;
+    text.length = key.code == 0 ? 2 : 1;
+    return text;
 }

@@ -11,6 +11,7 @@ static int32_t pending = 0;
 static bool dirty = false;
 static int64_t next_frame_us = 0;
 static int64_t last_pump_us = 0;
+static uint64_t activity = 0;
 
 static int64_t now_us()
 {
@@ -60,6 +61,12 @@ void pacing_restart()
 void screen_changed()
 {
     dirty = true;
+    ++activity;
+}
+
+uint64_t screen_activity()
+{
+    return activity;
 }
 
 void pacing_idle()
@@ -70,6 +77,7 @@ void pacing_idle()
 void pace_pixels(int32_t count)
 {
     dirty = true;
+    ++activity;
     pending += count;
     if (pending < check_every())
         return;

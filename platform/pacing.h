@@ -16,3 +16,6 @@ void screen_changed();
 
 // Called while the program waits for a key: shows what is due.
 void pacing_idle();
+
+// Grows with every change of the screen: lines, palettes, clears.
+uint64_t screen_activity();

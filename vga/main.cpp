@@ -1,0 +1,6 @@
+#include "vga_run.h"
+
+int main()
+{
+    vga_run();
+}
