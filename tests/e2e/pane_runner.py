@@ -1,7 +1,8 @@
 """Runs one program in the terminal of a tmux pane, the way a shell would,
 and records how it ended: its status (128 + n for a signal) and whether the
 terminal's modes were the same after it as before. Then keeps the pane open
-so the screen can still be read."""
+so the screen can still be read. With PANE_STDOUT set, the program's
+standard output goes to that file instead of the terminal."""
 import json
 import os
 import signal
@@ -14,7 +15,9 @@ result_path, program = sys.argv[1], sys.argv[2:]
 # Ctrl-C in the pane is for the program; the runner outlives it.
 signal.signal(signal.SIGINT, signal.SIG_IGN)
 before = termios.tcgetattr(0)
-child = subprocess.Popen(program, preexec_fn=lambda: signal.signal(signal.SIGINT, signal.SIG_DFL))
+output = open(os.environ["PANE_STDOUT"], "wb") if os.environ.get("PANE_STDOUT") else None
+child = subprocess.Popen(program, stdout=output,
+                         preexec_fn=lambda: signal.signal(signal.SIGINT, signal.SIG_DFL))
 with open(result_path + ".pid", "w") as f:
     f.write(str(child.pid))
 status = child.wait()

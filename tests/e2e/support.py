@@ -1,8 +1,10 @@
 """What the end-to-end tests share: the binaries, a PNG reader, tmux."""
+import json
 import os
 import shutil
 import struct
 import subprocess
+import sys
 import tempfile
 import time
 import zlib
@@ -141,3 +143,31 @@ def temp_dir(test):
     path = tempfile.mkdtemp(prefix="prismo-test-")
     test.addCleanup(shutil.rmtree, path, True)
     return path
+
+
+class PaneRun:
+    """One of the programs in its own 80x25 pane, run by the pane runner."""
+
+    def __init__(self, test, program, stdout_file=None, **settings):
+        self.result = os.path.join(temp_dir(test), "result")
+        command = "%s %s %s %s" % (sys.executable, os.path.join(HERE, "pane_runner.py"),
+                                   self.result, binary(program))
+        env = clean_env(**settings)
+        if stdout_file:
+            env["PANE_STDOUT"] = stdout_file
+        self.term = Tmux(command, env=env)
+        test.addCleanup(self.term.close)
+
+    def pid(self):
+        return int(wait_for_file(self.result + ".pid"))
+
+    def finished(self):
+        return os.path.exists(self.result)
+
+    def ended(self):
+        text = wait_for_file(self.result)
+        assert text is not None, "the program did not end"
+        return json.loads(text)
+
+    def wait_for_title(self):
+        assert self.term.wait_for(lambda s: "R A Z E D I D U R E Z O" in s[3]), self.term.screen()

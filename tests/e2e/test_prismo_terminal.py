@@ -1,13 +1,10 @@
 """prismo in a real 80x25 terminal (tmux): title, exits, terminal modes."""
-import json
 import os
-import re
 import signal
-import sys
 import time
 import unittest
 
-from support import HERE, Tmux, binary, clean_env, temp_dir, text_at, wait_for_file
+from support import PaneRun, text_at
 
 FIXED_TEXTS = [
     (4, 25, "R A Z E D I D U R E Z O"),
@@ -20,26 +17,8 @@ FIXED_TEXTS = [
 BLANK_ROWS = [1, 2, 3, 5, 7, 13, 19, 20, 21, 22, 23, 24, 25]
 
 
-class Run:
-    """prismo in its own pane, run by the pane runner."""
-
-    def __init__(self, test, **settings):
-        self.result = os.path.join(temp_dir(test), "result")
-        command = "%s %s %s %s" % (sys.executable, os.path.join(HERE, "pane_runner.py"),
-                                   self.result, binary("prismo"))
-        self.term = Tmux(command, env=clean_env(**settings))
-        test.addCleanup(self.term.close)
-
-    def pid(self):
-        return int(wait_for_file(self.result + ".pid"))
-
-    def ended(self):
-        text = wait_for_file(self.result)
-        assert text is not None, "the program did not end"
-        return json.loads(text)
-
-    def wait_for_title(self):
-        assert self.term.wait_for(lambda s: "R A Z E D I D U R E Z O" in s[3]), self.term.screen()
+def Run(test, **settings):
+    return PaneRun(test, "prismo", **settings)
 
 
 class TitleScreen(unittest.TestCase):

@@ -1,6 +1,7 @@
 #include "fake_platform.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "clock.h"
@@ -8,12 +9,17 @@
 #include "keyboard.h"
 #include "process.h"
 #include "rand15.h"
+#include "rnd.h"
+#include "runtime_error.h"
 
 namespace fake {
 
 std::vector<std::string> calls;
 std::deque<int16_t> rand_values;
 std::deque<int16_t> raw_keys;
+std::deque<std::string> key_texts;
+std::deque<float> rnd_values;
+float seconds = 0;
 bool has_vga_mode = true;
 bool has_ega_mode = true;
 int16_t millis = 0;
@@ -24,6 +30,9 @@ void reset()
     calls.clear();
     rand_values.clear();
     raw_keys.clear();
+    key_texts.clear();
+    rnd_values.clear();
+    seconds = 0;
     has_vga_mode = true;
     has_ega_mode = true;
     millis = 0;
@@ -148,4 +157,51 @@ void end_run(int status)
 {
     log("end_run " + std::to_string(status));
     throw fake::run_ended{status};
+}
+
+void draw_line(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour)
+{
+    log("draw_line " + fake::numbers(x1, y1) + " " + fake::numbers(x2, y2) + " " +
+        std::to_string(colour));
+}
+
+key_text poll_key()
+{
+    if (fake::key_texts.empty())
+        throw fake::script_ended{};
+    std::string text = fake::key_texts.front();
+    fake::key_texts.pop_front();
+    key_text key = {int16_t(text.size()), {0, 0}};
+    for (size_t i = 0; i < text.size() && i < 2; ++i)
+        key.chars[i] = static_cast<unsigned char>(text[i]);
+    log("poll_key -> " + std::to_string(text.size()));
+    return key;
+}
+
+float seconds_since_midnight()
+{
+    log("seconds_since_midnight");
+    return fake::seconds;
+}
+
+void randomize(double seed)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "randomize %.2f", seed);
+    log(text);
+}
+
+float rnd()
+{
+    if (fake::rnd_values.empty())
+        throw fake::script_ended{};
+    float value = fake::rnd_values.front();
+    fake::rnd_values.pop_front();
+    return value;
+}
+
+void runtime_error(const char* message, const char* module, uint16_t, uint16_t)
+{
+    log(std::string("runtime_error ") + message + " in " + module);
+    throw fake::run_ended{0};
 }

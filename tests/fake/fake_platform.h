@@ -20,6 +20,14 @@ extern std::deque<int16_t> rand_values;
 constexpr int16_t no_key = -1;
 extern std::deque<int16_t> raw_keys;
 
+// What poll_key gives, in order: "" for no key, two characters for an
+// extended key. Running out ends the test's run.
+extern std::deque<std::string> key_texts;
+
+// Values rnd gives, in order; running out ends the test's run.
+extern std::deque<float> rnd_values;
+extern float seconds;
+
 extern bool has_vga_mode;
 extern bool has_ega_mode;
 extern int16_t millis;
