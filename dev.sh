@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # One entry point for a fresh Debian machine:
-#   ./dev.sh run [prismo|vgaprism]   install what is missing, build, run
+#   ./dev.sh run [prismo|vgaprism]   install what is missing, build, run one
 #   ./dev.sh test                    install what is missing, build, run every test
 #   ./dev.sh bench                   build, run the benchmarks
 set -euo pipefail
@@ -35,6 +35,7 @@ run)
     program="${2:-prismo}"
     case "$program" in
     prismo) exec build/full/prismo ;;
+    vgaprism) exec build/vga/vgaprism ;;
     *) echo "unknown program: $program" >&2; exit 2 ;;
     esac
     ;;
@@ -49,9 +50,10 @@ bench)
     build
     build/bench/figure_time
     /usr/bin/python3 bench/cpu_use.py build/full/prismo
+    /usr/bin/python3 bench/cpu_use.py build/vga/vgaprism
     ;;
 *)
-    echo "usage: $0 run [prismo] | test | bench" >&2
+    echo "usage: $0 run [prismo|vgaprism] | test | bench" >&2
     exit 2
     ;;
 esac
