@@ -13,6 +13,8 @@ void console_clear()
 {
     if (stdout_is_terminal())
         terminal_write("\x1b[0m\x1b[H\x1b[2J");
+    else if (column != 0)
+        terminal_write("\n");  // plain text: the screen's last row ends
     row = 0;
     column = 0;
 }

@@ -9,6 +9,7 @@
 #include "key_sources.h"
 #include "session.h"
 #include "terminal.h"
+#include "video_mode.h"
 
 void runtime_error(const char* message, const char* module, uint16_t segment, uint16_t offset)
 {
@@ -31,5 +32,6 @@ void runtime_error(const char* message, const char* module, uint16_t segment, ui
         key_buffer_clear();
         console_new_line();
     }
+    explain_refusal();
     std::exit(0);
 }

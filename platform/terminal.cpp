@@ -69,7 +69,8 @@ void terminal_start()
 {
     in_tty = isatty(STDIN_FILENO) == 1;
     out_tty = isatty(STDOUT_FILENO) == 1;
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGSEGV, SIGBUS, SIGFPE, SIGILL,
+                    SIGABRT})
         install(sig, on_fatal_signal);
     if (in_tty && tcgetattr(STDIN_FILENO, &saved_modes) == 0) {
         saved = true;

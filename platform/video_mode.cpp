@@ -1,5 +1,6 @@
 #include "video_mode.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -34,9 +35,14 @@ static bool adapter_has(int16_t mode)
     return false;
 }
 
-const char* display_refusal()
+void explain_refusal()
 {
-    return refusal.empty() ? nullptr : refusal.c_str();
+    if (refusal.empty())
+        return;
+    console_finish();
+    std::fprintf(stderr,
+                 "%s: no window could be opened (%s); PRISMO_DISPLAY=headless draws without one\n",
+                 program_name(), refusal.c_str());
 }
 
 int16_t set_video_mode(int16_t mode)

@@ -3,5 +3,6 @@
 
 bool in_graphics_mode();
 
-// Why the last refused mode could not be shown, or null.
-const char* display_refusal();
+// When the last mode was refused for want of a display to show it on, says
+// so on standard error, for the user over SSH or on a headless box.
+void explain_refusal();

@@ -164,26 +164,38 @@ static int modifiers_of(Uint16 mod)
     return modifiers;
 }
 
-static bool named(SDL_Keycode sym, named_key& key)
+struct key_entry {
+    SDL_Keycode sym;
+    named_key key;
+};
+
+static const key_entry grey_keys[] = {
+    {SDLK_UP, named_key::up},          {SDLK_DOWN, named_key::down},
+    {SDLK_LEFT, named_key::left},      {SDLK_RIGHT, named_key::right},
+    {SDLK_HOME, named_key::home},      {SDLK_END, named_key::end},
+    {SDLK_PAGEUP, named_key::page_up}, {SDLK_PAGEDOWN, named_key::page_down},
+    {SDLK_INSERT, named_key::insert},  {SDLK_DELETE, named_key::del},
+    {SDLK_F1, named_key::f1},          {SDLK_F2, named_key::f2},
+    {SDLK_F3, named_key::f3},          {SDLK_F4, named_key::f4},
+    {SDLK_F5, named_key::f5},          {SDLK_F6, named_key::f6},
+    {SDLK_F7, named_key::f7},          {SDLK_F8, named_key::f8},
+    {SDLK_F9, named_key::f9},          {SDLK_F10, named_key::f10},
+    {SDLK_F11, named_key::f11},        {SDLK_F12, named_key::f12},
+};
+
+// The keypad without Num Lock is the cursor block, as on a PC.
+static const key_entry keypad_keys[] = {
+    {SDLK_KP_8, named_key::up},      {SDLK_KP_2, named_key::down},
+    {SDLK_KP_4, named_key::left},    {SDLK_KP_6, named_key::right},
+    {SDLK_KP_7, named_key::home},    {SDLK_KP_1, named_key::end},
+    {SDLK_KP_9, named_key::page_up}, {SDLK_KP_3, named_key::page_down},
+    {SDLK_KP_0, named_key::insert},  {SDLK_KP_PERIOD, named_key::del},
+};
+
+template <size_t count>
+static bool find_key(const key_entry (&table)[count], SDL_Keycode sym, named_key& key)
 {
-    struct entry {
-        SDL_Keycode sym;
-        named_key key;
-    };
-    static const entry entries[] = {
-        {SDLK_UP, named_key::up},         {SDLK_DOWN, named_key::down},
-        {SDLK_LEFT, named_key::left},     {SDLK_RIGHT, named_key::right},
-        {SDLK_HOME, named_key::home},     {SDLK_END, named_key::end},
-        {SDLK_PAGEUP, named_key::page_up}, {SDLK_PAGEDOWN, named_key::page_down},
-        {SDLK_INSERT, named_key::insert}, {SDLK_DELETE, named_key::del},
-        {SDLK_F1, named_key::f1},         {SDLK_F2, named_key::f2},
-        {SDLK_F3, named_key::f3},         {SDLK_F4, named_key::f4},
-        {SDLK_F5, named_key::f5},         {SDLK_F6, named_key::f6},
-        {SDLK_F7, named_key::f7},         {SDLK_F8, named_key::f8},
-        {SDLK_F9, named_key::f9},         {SDLK_F10, named_key::f10},
-        {SDLK_F11, named_key::f11},       {SDLK_F12, named_key::f12},
-    };
-    for (const entry& e : entries)
+    for (const key_entry& e : table)
         if (e.sym == sym) {
             key = e.key;
             return true;
@@ -213,7 +225,8 @@ static void key_down(const SDL_KeyboardEvent& event)
             push_char(9);
     } else if (sym == SDLK_ESCAPE) {
         push_char(27);
-    } else if (named(sym, key)) {
+    } else if (find_key(grey_keys, sym, key) ||
+               (!(mod & KMOD_NUM) && find_key(keypad_keys, sym, key))) {
         push_extended(extended_scan(key, modifiers_of(mod)));
     }
 }

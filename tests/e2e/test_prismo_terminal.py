@@ -50,6 +50,15 @@ class TitleScreen(unittest.TestCase):
         self.assertEqual(text_at(screen, 20, 1, 24).strip(), "")
         self.assertEqual(text_at(screen, 4, 25, 23), "R A Z E D I D U R E Z O")
 
+    def test_without_a_display_it_says_why_on_standard_error(self):
+        run = Run(self, DISPLAY="", WAYLAND_DISPLAY="", SDL_VIDEODRIVER="x11")
+        run.wait_for_title()
+        run.term.send("x")
+        self.assertEqual(run.ended(), {"status": 1, "modes_kept": True})
+        screen = run.term.screen()
+        self.assertEqual(text_at(screen, 20, 25, 21), "Must have EGA or VGA!")
+        self.assertIn("PRISMO_DISPLAY=headless", "\n".join(screen[20:]))
+
     def test_keys_typed_at_the_title_are_not_echoed(self):
         run = Run(self, PRISMO_ADAPTER="none")
         run.wait_for_title()

@@ -9,6 +9,7 @@
 #include "figure.h"
 #include "geometry.h"
 #include "run.h"
+#include "title_calls.h"
 
 namespace {
 
@@ -42,22 +43,8 @@ TEST_F(full_run, writes_the_title_at_its_rows_and_columns)
 {
     fake::raw_keys = {27};
     run_to_end();
-    calls expected = {
-        "clear_screen",
-        "set_cursor 3 24", "put_text R A Z E D I D U R E Z O",
-        "set_cursor 5 23", std::string("put_text ") + edition_line,
-        "set_cursor 7 26", std::string("put_text ") + contact_lines[0],
-        "set_cursor 8 26", std::string("put_text ") + contact_lines[1],
-        "set_cursor 9 26", std::string("put_text ") + contact_lines[2],
-        "set_cursor 10 30", std::string("put_text ") + contact_lines[3],
-        "set_cursor 11 25", std::string("put_text ") + contact_lines[4],
-        "set_cursor 13 22", "put_text Press 'P' to pause,",
-        "set_cursor 14 28", "put_text 'C' to clear screen,",
-        "set_cursor 15 28", "put_text 'B' to toggle background,",
-        "set_cursor 16 28", "put_text ESCape to exit,",
-        "set_cursor 17 28", "put_text any key to begin/resume...",
-        "read_raw_key -> 27", "end_run 0",
-    };
+    calls expected = title_calls(24, "any key to begin/resume...");
+    expected.insert(expected.end(), {"read_raw_key -> 27", "end_run 0"});
     EXPECT_EQ(fake::calls, expected) << "ESC first: no seeding, no mode set";
 }
 

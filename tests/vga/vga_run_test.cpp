@@ -6,6 +6,7 @@
 #include "credits.h"
 #include "fake_platform.h"
 #include "vga_figure.h"
+#include "title_calls.h"
 #include "vga_run.h"
 
 namespace {
@@ -47,22 +48,10 @@ TEST_F(vga_run_flow, seeds_first_then_writes_the_title_with_a_line_end_each)
     fake::seconds = 4321.25f;
     fake::key_texts = {"", "", esc};
     EXPECT_EQ(run_to_end(), 0);
-    calls expected = {
-        "seconds_since_midnight", "randomize 4321.25", "clear_screen",
-        "set_cursor 3 24", "put_text R A Z E D I D U R E Z O",
-        "set_cursor 5 21", std::string("put_text ") + edition_line,
-        "set_cursor 7 26", std::string("put_text ") + contact_lines[0],
-        "set_cursor 8 26", std::string("put_text ") + contact_lines[1],
-        "set_cursor 9 26", std::string("put_text ") + contact_lines[2],
-        "set_cursor 10 30", std::string("put_text ") + contact_lines[3],
-        "set_cursor 11 25", std::string("put_text ") + contact_lines[4],
-        "set_cursor 13 22", "put_text Press 'P' to pause,",
-        "set_cursor 14 28", "put_text 'C' to clear screen,",
-        "set_cursor 15 28", "put_text 'B' to toggle background,",
-        "set_cursor 16 28", "put_text ESCape to exit,",
-        "set_cursor 17 28", "put_text any key to begin/resume:",
-        "poll_key -> 0", "poll_key -> 0", "poll_key -> 1", "end_run 0",
-    };
+    calls expected = {"seconds_since_midnight", "randomize 4321.25"};
+    calls title = title_calls(22, "any key to begin/resume:");
+    expected.insert(expected.end(), title.begin(), title.end());
+    expected.insert(expected.end(), {"poll_key -> 0", "poll_key -> 0", "poll_key -> 1", "end_run 0"});
     EXPECT_EQ(fake::calls, expected) << "ESC first: no mode set";
 }
 
