@@ -1,5 +1,5 @@
-"""prismo in a real window under Xvfb, started from a terminal (xterm) and
-steered with real key presses."""
+"""Both programs in a real window under Xvfb, started from a terminal (xterm)
+and steered with real key presses."""
 import os
 import signal
 import subprocess
@@ -11,11 +11,18 @@ from xserver import XServer
 
 
 class Window(unittest.TestCase):
+    program = "prismo"
+
     def start(self, **settings):
         self.x = XServer(self)
         self.folder = temp_dir(self)
         self.status = os.path.join(self.folder, "status")
-        script = "%s; echo $? > %s; sleep 60" % (binary("prismo"), self.status)
+        modes = os.path.join(self.folder, "modes")
+        # The terminal's modes before and after, to see that every way out
+        # puts them back.
+        script = "stty -g > %s.before; %s; s=$?; stty -g > %s.after; echo $s > %s; sleep 60" % (
+            modes, binary(self.program), modes, self.status)
+        self.modes = modes
         log_path = os.path.join(self.folder, "xterm.log")
         with open(log_path, "w") as log:
             self.term = subprocess.Popen(
@@ -27,9 +34,15 @@ class Window(unittest.TestCase):
             self.assertIsNotNone(terminal, "xterm did not come up: " + log.read())
         time.sleep(0.5)  # the title is written
         self.x.key(terminal, "space")
-        window = self.x.find_window("prismo")
-        self.assertIsNotNone(window, "no prismo window opened")
+        window = self.x.find_window(self.program)
+        self.assertIsNotNone(window, "no window opened")
         return window
+
+    def ended(self):
+        status = wait_for_file(self.status)
+        with open(self.modes + ".before") as before, open(self.modes + ".after") as after:
+            self.assertEqual(before.read(), after.read(), "terminal modes put back")
+        return status
 
     def stop_terminal(self):
         self.term.terminate()
@@ -47,13 +60,19 @@ class Window(unittest.TestCase):
         colours = {pixels[i:i + 3] for i in range(0, len(pixels), 3 * 7)}
         self.assertGreater(len(colours), 3, "drawn in several palette colours")
         self.x.key(window, "Escape")
-        self.assertEqual(wait_for_file(self.status), "0\n")
+        self.assertEqual(self.ended(), "0\n")
         self.assertFalse(self.x.window_exists(window), "ESC closes the window")
 
     def test_ctrl_c_in_the_window_ends_the_run_as_sigint(self):
         window = self.start()
         self.x.key(window, "ctrl+c")
-        self.assertEqual(wait_for_file(self.status), "%d\n" % (128 + signal.SIGINT))
+        self.assertEqual(self.ended(), "%d\n" % (128 + signal.SIGINT))
+
+    def test_closing_the_window_ends_the_run_like_esc(self):
+        window = self.start()
+        time.sleep(0.3)
+        self.x.close(window)
+        self.assertEqual(self.ended(), "0\n")
 
     def test_pause_and_commands_from_the_window(self):
         window = self.start()
@@ -66,7 +85,11 @@ class Window(unittest.TestCase):
         self.x.screenshot(window, shot_b)
         self.assertEqual(read_ppm(shot_a), read_ppm(shot_b), "paused: nothing is drawn")
         self.x.key(window, "space", "c", "b", "Escape")
-        self.assertEqual(wait_for_file(self.status), "0\n")
+        self.assertEqual(self.ended(), "0\n")
+
+
+class VgaWindow(Window):
+    program = "vgaprism"
 
 
 if __name__ == "__main__":
