@@ -8,6 +8,7 @@ cd "$(dirname "$0")"
 
 build_packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev)
 test_packages=(googletest libgtest-dev tmux xvfb xauth xdotool xterm imagemagick python3)
+bench_packages=(valgrind procps)
 
 install_missing() {
     local missing=()
@@ -46,11 +47,13 @@ test)
     ctest --test-dir build --output-on-failure -j "$(nproc)"
     ;;
 bench)
-    install_missing "${build_packages[@]}" "${test_packages[@]}"
+    install_missing "${build_packages[@]}" "${test_packages[@]}" "${bench_packages[@]}"
     build
     build/bench/figure_time
     /usr/bin/python3 bench/cpu_use.py build/full/prismo
     /usr/bin/python3 bench/cpu_use.py build/vga/vgaprism
+    bench/allocations.sh build/full/prismo
+    bench/allocations.sh build/vga/vgaprism
     ;;
 *)
     echo "usage: $0 run [prismo|vgaprism] | test | bench" >&2

@@ -12,6 +12,7 @@ static bool dirty = false;
 static int64_t next_frame_us = 0;
 static int64_t last_pump_us = 0;
 static uint64_t activity = 0;
+static int32_t pixels_per_check = 8192;
 
 static int64_t now_us()
 {
@@ -53,6 +54,7 @@ static void present_if_due(int64_t now)
 
 void pacing_restart()
 {
+    pixels_per_check = check_every();
     origin_us = now_us();
     drawn = 0;
     pending = 0;
@@ -79,7 +81,7 @@ void pace_pixels(int32_t count)
     dirty = true;
     ++activity;
     pending += count;
-    if (pending < check_every())
+    if (pending < pixels_per_check)
         return;
     drawn += pending;
     pending = 0;
