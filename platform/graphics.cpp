@@ -17,6 +17,7 @@ void remap_all_palette(const int32_t palette[16])
     if (!in_graphics_mode())
         return;
     figure_finished();
+    pace_new_picture();
     std::memcpy(screen.palette, palette, sizeof screen.palette);
     screen_changed();
 }

@@ -13,6 +13,8 @@ static int64_t next_frame_us = 0;
 static int64_t last_pump_us = 0;
 static uint64_t activity = 0;
 static int32_t pixels_per_check = 8192;
+static int64_t last_picture_us = -1000000;
+constexpr int64_t picture_gap_us = 1000000 / 3;
 
 static int64_t now_us()
 {
@@ -105,4 +107,24 @@ void pace_pixels(int32_t count)
         now = now_us();
         present_if_due(now);
     }
+}
+
+void pace_new_picture()
+{
+    if (!window_is_open())
+        return;
+    int64_t now = now_us();
+    bool waited = false;
+    while (now < last_picture_us + picture_gap_us) {
+        waited = true;
+        present_if_due(now);
+        int64_t wake = last_picture_us + picture_gap_us;
+        if (dirty && next_frame_us > now && next_frame_us < wake)
+            wake = next_frame_us;
+        sleep_us(wake - now);
+        now = now_us();
+    }
+    last_picture_us = now;
+    if (waited)
+        pacing_restart();  // the new figure is drawn at the adapter's pace, not in a burst
 }

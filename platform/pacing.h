@@ -14,6 +14,12 @@ void pace_pixels(int32_t count);
 // The palette or the whole screen changed: show it at the next frame.
 void screen_changed();
 
+// A new picture is about to replace the one on screen (a new palette). In
+// a window, pictures follow one another at most three times a second, so
+// that a run of short figures never strobes; the one on screen is shown for
+// the rest of that third of a second first.
+void pace_new_picture();
+
 // Called while the program waits for a key: shows what is due.
 void pacing_idle();
 
