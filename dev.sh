@@ -52,6 +52,8 @@ bench)
     build/bench/figure_time
     /usr/bin/python3 bench/cpu_use.py build/full/prismo
     /usr/bin/python3 bench/cpu_use.py build/vga/vgaprism
+    /usr/bin/python3 bench/picture_rate.py build/full/prismo
+    /usr/bin/python3 bench/picture_rate.py build/vga/vgaprism
     bench/allocations.sh build/full/prismo
     bench/allocations.sh build/vga/vgaprism
     ;;
