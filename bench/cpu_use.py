@@ -10,15 +10,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-from xserver import XServer  # noqa: E402
-
-
-class Owner:
-    def __init__(self):
-        self.cleanups = []
-
-    def addCleanup(self, f, *args):
-        self.cleanups.append((f, args))
+from xserver import Cleanups, XServer, start_xterm  # noqa: E402
 
 
 def cpu_seconds(pid):
@@ -47,11 +39,10 @@ def measure(pid, seconds):
 def main():
     program = os.path.abspath(sys.argv[1])
     seconds = float(sys.argv[2]) if len(sys.argv) > 2 else 10
-    owner = Owner()
+    owner = Cleanups()
     x = XServer(owner)
     env = {k: v for k, v in os.environ.items() if not k.startswith("PRISMO_")}
-    term = subprocess.Popen(["xterm", "-geometry", "80x25+0+0", "-T", "terminal", "-e", program],
-                            env=x.env(env))
+    term = start_xterm(x, [program], env)
     try:
         terminal = x.find_window("terminal")
         pid = child_pid(program)
@@ -69,8 +60,7 @@ def main():
     finally:
         time.sleep(0.5)
         term.terminate()
-        for f, args in owner.cleanups:
-            f(*args)
+        owner.run()
 
 
 if __name__ == "__main__":

@@ -6,21 +6,12 @@ at a speed far beyond any default: it must stay at three a second or below.
 import glob
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-from xserver import XServer  # noqa: E402
-
-
-class Owner:
-    def __init__(self):
-        self.cleanups = []
-
-    def addCleanup(self, f, *args):
-        self.cleanups.append((f, args))
+from xserver import Cleanups, XServer, start_xterm  # noqa: E402
 
 
 def main():
@@ -28,21 +19,22 @@ def main():
     speed = sys.argv[2] if len(sys.argv) > 2 else "max"
     seconds = float(sys.argv[3]) if len(sys.argv) > 3 else 6
     folder = tempfile.mkdtemp(prefix="prismo-rate-")
-    owner = Owner()
+    owner = Cleanups()
     x = XServer(owner)
     env = {k: v for k, v in os.environ.items() if not k.startswith("PRISMO_")}
     env.update(PRISMO_SPEED=speed, PRISMO_SAVE=folder)
-    term = subprocess.Popen(["xterm", "-geometry", "80x25+0+0", "-T", "terminal", "-e", program],
-                            env=x.env(env))
+    term = start_xterm(x, [program], env)
     try:
         terminal = x.find_window("terminal")
         time.sleep(1)
         x.key(terminal, "space")
         name = os.path.basename(program)
         window = x.find_window(name)
-        start = time.monotonic()
+        time.sleep(1)
+        saved = lambda: len(glob.glob(os.path.join(folder, "*.png")))  # noqa: E731
+        first, start = saved(), time.monotonic()
         time.sleep(seconds)
-        count = len(glob.glob(os.path.join(folder, "*.png")))
+        count = saved() - first
         elapsed = time.monotonic() - start
         print("%s at PRISMO_SPEED=%s in a window: %d pictures in %.1f s, %.2f a second"
               % (name, speed, count, elapsed, count / elapsed))
@@ -50,8 +42,7 @@ def main():
     finally:
         time.sleep(0.5)
         term.terminate()
-        for f, args in owner.cleanups:
-            f(*args)
+        owner.run()
         shutil.rmtree(folder, True)
 
 

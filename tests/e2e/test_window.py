@@ -2,12 +2,11 @@
 and steered with real key presses."""
 import os
 import signal
-import subprocess
 import time
 import unittest
 
 from support import binary, clean_env, read_ppm, temp_dir, wait_for_file
-from xserver import XServer
+from xserver import XServer, start_xterm
 
 
 class Window(unittest.TestCase):
@@ -25,9 +24,7 @@ class Window(unittest.TestCase):
         self.modes = modes
         log_path = os.path.join(self.folder, "xterm.log")
         with open(log_path, "w") as log:
-            self.term = subprocess.Popen(
-                ["xterm", "-geometry", "80x25+0+0", "-T", "terminal", "-e", "sh", "-c", script],
-                env=self.x.env(clean_env(**settings)), stdout=log, stderr=log)
+            self.term = start_xterm(self.x, ["sh", "-c", script], clean_env(**settings), log)
         self.addCleanup(self.stop_terminal)
         terminal = self.x.find_window("terminal")
         with open(log_path) as log:

@@ -84,3 +84,24 @@ class XServer:
     def screenshot(self, window, path):
         done = self.run("import", "-window", window, "ppm:" + path)
         assert done.returncode == 0, done.stderr
+
+
+class Cleanups:
+    """What a test case's addCleanup gives, for scripts outside a test."""
+
+    def __init__(self):
+        self.items = []
+
+    def addCleanup(self, f, *args):
+        self.items.append((f, args))
+
+    def run(self):
+        for f, args in reversed(self.items):
+            f(*args)
+
+
+def start_xterm(x, command, env, log=None):
+    """An 80x25 xterm titled "terminal" on x, running command (a list)."""
+    out = log if log is not None else subprocess.DEVNULL
+    return subprocess.Popen(["xterm", "-geometry", "80x25+0+0", "-T", "terminal", "-e"] + command,
+                            env=x.env(env), stdout=out, stderr=out)
