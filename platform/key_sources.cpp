@@ -33,6 +33,10 @@ static bool readable(int timeout_ms)
 {
     pollfd fd = {STDIN_FILENO, POLLIN, 0};
     int n = poll(&fd, 1, timeout_ms);
+    if (n > 0 && (fd.revents & POLLNVAL)) {
+        input_ended = true;  // no standard input at all
+        return false;
+    }
     return n > 0 && (fd.revents & (POLLIN | POLLHUP | POLLERR));
 }
 

@@ -81,6 +81,11 @@ class SavedFigures(unittest.TestCase):
         done, files = run_prismo(self, keys=b"")
         self.assertEqual(done.returncode, 0)
         self.assertEqual(files, [])
+        # No standard input at all: the same, not a spin.
+        closed = subprocess.run([binary("prismo")], stdin=None, preexec_fn=lambda: os.close(0),
+                                env=clean_env(PRISMO_DISPLAY="headless"), capture_output=True,
+                                timeout=10)
+        self.assertEqual(closed.returncode, 0)
 
     def test_unwritable_save_folder_is_a_setting_error(self):
         env = clean_env(PRISMO_DISPLAY="headless", PRISMO_SAVE="/proc/no/such/folder")
