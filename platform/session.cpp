@@ -35,7 +35,7 @@ static void stop_usage(const std::string& why)
 // Whatever way the run ends normally, the display and terminal go back.
 static void at_exit()
 {
-    window_close();
+    window_shutdown();
     console_finish();
     terminal_restore();
 }

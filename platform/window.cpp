@@ -113,6 +113,14 @@ void window_close()
     window = nullptr;
 }
 
+void window_shutdown()
+{
+    window_close();
+    if (video_ready)
+        SDL_Quit();
+    video_ready = false;
+}
+
 bool window_is_open()
 {
     return window != nullptr;

@@ -10,6 +10,10 @@ bool window_open(int16_t height, std::string& why);
 void window_close();
 bool window_is_open();
 
+// At the end of the run: the video system handed back (on a bare console
+// this gives the screen back to the text console).
+void window_shutdown();
+
 // Shows the screen now.
 void window_present();
 
