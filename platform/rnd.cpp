@@ -6,10 +6,10 @@
 static uint32_t state = 0;
 constexpr uint32_t state_mask = (1u << 24) - 1;
 
-void randomize(double seed)
+void randomize(double value)
 {
     uint64_t bits;
-    std::memcpy(&bits, &seed, sizeof bits);
+    std::memcpy(&bits, &value, sizeof bits);
     state = uint32_t(bits ^ (bits >> 24) ^ (bits >> 48)) & state_mask;
 }
 

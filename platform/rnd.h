@@ -9,6 +9,6 @@
 // the first randomize.
 #pragma once
 
-void randomize(double seed);
+void randomize(double value);
 
 float rnd();

@@ -184,10 +184,10 @@ float seconds_since_midnight()
     return fake::seconds;
 }
 
-void randomize(double seed)
+void randomize(double value)
 {
     char text[64];
-    std::snprintf(text, sizeof text, "randomize %.2f", seed);
+    std::snprintf(text, sizeof text, "randomize %.2f", value);
     log(text);
 }
 
