@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "draw.h"
 #include "fake_platform.h"
 
@@ -10,6 +12,11 @@ struct draw_case {
     int16_t generator_value;
     int16_t expected;
 };
+
+void PrintTo(const draw_case& c, std::ostream* out)
+{
+    *out << "draw(" << c.n << ") of " << c.generator_value;
+}
 
 class draw_edges : public testing::TestWithParam<draw_case> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "geometry.h"
 #include "wrap.h"
 
@@ -10,6 +12,11 @@ struct stretch_case {
     int16_t v;
     int16_t expected;
 };
+
+void PrintTo(const stretch_case& c, std::ostream* out)
+{
+    *out << "stretch(" << c.v << ") at " << c.profile.aspect_num << "/" << c.profile.aspect_den;
+}
 
 class stretch_values : public testing::TestWithParam<stretch_case> {};
 
@@ -42,6 +49,11 @@ TEST(stretch, is_odd_over_the_whole_reach)
 struct wrap_case {
     int16_t value, step, wrap, expected;
 };
+
+void PrintTo(const wrap_case& c, std::ostream* out)
+{
+    *out << c.value << " + " << c.step << " rem " << c.wrap;
+}
 
 class wrap_steps : public testing::TestWithParam<wrap_case> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "palette_rgb.h"
 
 namespace {
@@ -9,6 +11,11 @@ struct colour_case {
     bool ega;
     uint32_t rgb;  // 0x00RRGGBB, 8-bit
 };
+
+void PrintTo(const colour_case& c, std::ostream* out)
+{
+    *out << std::hex << c.entry << (c.ega ? " on an EGA" : " on a VGA");
+}
 
 class palette_conversion : public testing::TestWithParam<colour_case> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstring>
 #include <vector>
 
@@ -30,6 +32,11 @@ struct grid {
 struct line_case {
     int x0, y0, x1, y1;
 };
+
+void PrintTo(const line_case& c, std::ostream* out)
+{
+    *out << "(" << c.x0 << "," << c.y0 << ")-(" << c.x1 << "," << c.y1 << ")";
+}
 
 class any_line : public testing::TestWithParam<line_case> {};
 
