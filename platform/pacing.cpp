@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "key_sources.h"
 #include "settings.h"
 #include "window.h"
 
@@ -10,7 +11,6 @@ static int64_t drawn = 0;
 static int32_t pending = 0;
 static bool dirty = false;
 static int64_t next_frame_us = 0;
-static int64_t last_pump_us = 0;
 static uint64_t activity = 0;
 static int32_t pixels_per_check = 8192;
 static int64_t last_picture_us = -1000000;
@@ -43,10 +43,7 @@ static void present_if_due(int64_t now)
 {
     if (!window_is_open())
         return;
-    if (now - last_pump_us >= 1000) {
-        last_pump_us = now;
-        window_pump();
-    }
+    pump_keys();  // the window's events too: a close, a key, a need to redraw
     if (dirty && now >= next_frame_us) {
         window_present();
         dirty = false;

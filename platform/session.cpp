@@ -1,6 +1,5 @@
 #include "session.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>

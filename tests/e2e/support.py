@@ -122,6 +122,19 @@ class Tmux:
         subprocess.run(["tmux", "-L", self.socket, "kill-server"], capture_output=True)
 
 
+def title_texts(prompt):
+    """The title's fixed texts at their rows and columns; only the prompt
+    differs between the editions."""
+    return [
+        (4, 25, "R A Z E D I D U R E Z O"),
+        (14, 23, "Press 'P' to pause,"),
+        (15, 29, "'C' to clear screen,"),
+        (16, 29, "'B' to toggle background,"),
+        (17, 29, "ESCape to exit,"),
+        (18, 29, prompt),
+    ]
+
+
 def text_at(screen, row, column, length):
     """The text on screen at row, column counted from 1."""
     line = screen[row - 1] if row - 1 < len(screen) else ""

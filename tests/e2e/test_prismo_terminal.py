@@ -4,16 +4,9 @@ import signal
 import time
 import unittest
 
-from support import PaneRun, text_at
+from support import PaneRun, text_at, title_texts
 
-FIXED_TEXTS = [
-    (4, 25, "R A Z E D I D U R E Z O"),
-    (14, 23, "Press 'P' to pause,"),
-    (15, 29, "'C' to clear screen,"),
-    (16, 29, "'B' to toggle background,"),
-    (17, 29, "ESCape to exit,"),
-    (18, 29, "any key to begin/resume..."),
-]
+FIXED_TEXTS = title_texts("any key to begin/resume...")
 BLANK_ROWS = [1, 2, 3, 5, 7, 13, 19, 20, 21, 22, 23, 24, 25]
 
 

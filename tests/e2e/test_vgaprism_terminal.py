@@ -3,16 +3,9 @@ import os
 import time
 import unittest
 
-from support import PaneRun, temp_dir, text_at, wait_for_file
+from support import PaneRun, temp_dir, text_at, title_texts
 
-TITLE = [
-    (4, 25, "R A Z E D I D U R E Z O"),
-    (14, 23, "Press 'P' to pause,"),
-    (15, 29, "'C' to clear screen,"),
-    (16, 29, "'B' to toggle background,"),
-    (17, 29, "ESCape to exit,"),
-    (18, 29, "any key to begin/resume:"),
-]
+TITLE = title_texts("any key to begin/resume:")
 ERROR_LINE = "Illegal function call in module vgaprism at address "
 
 

@@ -6,6 +6,7 @@
 #include "credits.h"
 #include "fake_engine.h"
 #include "fake_platform.h"
+#include "run_to_end.h"
 #include "figure.h"
 #include "geometry.h"
 #include "run.h"
@@ -25,18 +26,7 @@ protected:
     }
     void TearDown() override { geometry = vga_profile; }
 
-    // Runs until the program ends; gives its exit status.
-    int run_to_end()
-    {
-        try {
-            run();
-        } catch (const fake::run_ended& ended) {
-            return ended.status;
-        } catch (const fake::script_ended&) {
-            ADD_FAILURE() << "the run did not end";
-        }
-        return -1;
-    }
+    int run_to_end() { return ::run_to_end(run); }
 };
 
 TEST_F(full_run, writes_the_title_at_its_rows_and_columns)

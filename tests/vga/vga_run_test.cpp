@@ -5,6 +5,7 @@
 
 #include "credits.h"
 #include "fake_platform.h"
+#include "run_to_end.h"
 #include "vga_figure.h"
 #include "title_calls.h"
 #include "vga_run.h"
@@ -23,17 +24,7 @@ protected:
         palette_start = 1;
     }
 
-    int run_to_end()
-    {
-        try {
-            vga_run();
-        } catch (const fake::run_ended& ended) {
-            return ended.status;
-        } catch (const fake::script_ended&) {
-            ADD_FAILURE() << "the run did not end";
-        }
-        return -1;
-    }
+    int run_to_end() { return ::run_to_end(vga_run); }
 
     // A stroke with no segments, then the key check.
     void stroke(const std::string& key)
