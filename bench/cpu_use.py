@@ -42,9 +42,8 @@ def main():
     owner = Cleanups()
     x = XServer(owner)
     env = {k: v for k, v in os.environ.items() if not k.startswith("PRISMO_")}
-    term = start_xterm(x, [program], env)
+    term, terminal = start_xterm(x, [program], env)
     try:
-        terminal = x.find_window("terminal")
         pid = child_pid(program)
         time.sleep(1)
         name = os.path.basename(program)

@@ -23,9 +23,8 @@ def main():
     x = XServer(owner)
     env = {k: v for k, v in os.environ.items() if not k.startswith("PRISMO_")}
     env.update(PRISMO_SPEED=speed, PRISMO_SAVE=folder)
-    term = start_xterm(x, [program], env)
+    term, terminal = start_xterm(x, [program], env)
     try:
-        terminal = x.find_window("terminal")
         time.sleep(1)
         x.key(terminal, "space")
         name = os.path.basename(program)

@@ -22,13 +22,9 @@ class Window(unittest.TestCase):
         script = "stty -g > %s.before; %s; s=$?; stty -g > %s.after; echo $s > %s; sleep 60" % (
             modes, binary(self.program), modes, self.status)
         self.modes = modes
-        log_path = os.path.join(self.folder, "xterm.log")
-        with open(log_path, "w") as log:
-            self.term = start_xterm(self.x, ["sh", "-c", script], clean_env(**settings), log)
+        self.term, terminal = start_xterm(self.x, ["sh", "-c", script], clean_env(**settings),
+                                          os.path.join(self.folder, "xterm.log"))
         self.addCleanup(self.stop_terminal)
-        terminal = self.x.find_window("terminal")
-        with open(log_path) as log:
-            self.assertIsNotNone(terminal, "xterm did not come up: " + log.read())
         time.sleep(0.5)  # the title is written
         self.x.key(terminal, "space")
         window = self.x.find_window(self.program)

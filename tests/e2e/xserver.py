@@ -1,7 +1,9 @@
 """A private X server (Xvfb) and the tools that drive it like a person."""
 import ctypes
 import os
+import select
 import subprocess
+import tempfile
 import time
 
 
@@ -16,20 +18,61 @@ class _Event(ctypes.Union):
     _fields_ = [("client", _ClientMessage), ("pad", ctypes.c_long * 24)]
 
 
+def _xlib():
+    x11 = ctypes.CDLL("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                               ctypes.POINTER(_Event)]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    return x11
+
+
 class XServer:
-    def __init__(self, test, size="1280x1024x24"):
+    """Started afresh for each test; up only once a client has connected, and
+    started again if it dies on the way up (a fresh machine's first start can)."""
+
+    def __init__(self, test, size="1280x1024x24", attempts=3):
+        self.log = tempfile.NamedTemporaryFile(prefix="prismo-xvfb-", suffix=".log")
+        test.addCleanup(self.log.close)
+        for _ in range(attempts):
+            if self._start(size):
+                test.addCleanup(self.stop)
+                return
+            self.stop()
+        with open(self.log.name) as log:
+            raise AssertionError("Xvfb did not come up:\n" + log.read())
+
+    def _start(self, size):
         read_end, write_end = os.pipe()
         self.process = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", size, "-nolisten", "tcp"],
-            pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            pass_fds=[write_end], stdout=self.log, stderr=self.log)
         os.close(write_end)
         with os.fdopen(read_end) as f:
-            number = f.readline().strip()
-        test.addCleanup(self.stop)
+            ready, _, _ = select.select([f], [], [], 30)
+            number = f.readline().strip() if ready else ""
+        if not number.isdigit():
+            return False
         self.display = ":" + number
+        return self._reachable()
+
+    def _reachable(self, timeout=10.0):
+        x11 = _xlib()
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline and self.process.poll() is None:
+            display = x11.XOpenDisplay(self.display.encode())
+            if display:
+                x11.XCloseDisplay(display)
+                return True
+            time.sleep(0.1)
+        return False
 
     def stop(self):
-        self.process.terminate()
+        if self.process.poll() is None:
+            self.process.terminate()
         self.process.wait(10)
 
     def env(self, base):
@@ -42,9 +85,11 @@ class XServer:
         return subprocess.run(list(args), env=self.env(os.environ), capture_output=True,
                               text=True)
 
-    def find_window(self, name, timeout=15.0):
+    def find_window(self, name, timeout=15.0, alive=None):
+        """The first visible window called name; None after timeout, or as
+        soon as the process alive, which should show it, has exited."""
         deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
+        while time.monotonic() < deadline and (alive is None or alive.poll() is None):
             found = self.run("xdotool", "search", "--onlyvisible", "--name", "^%s$" % name)
             ids = found.stdout.split()
             if ids:
@@ -62,14 +107,7 @@ class XServer:
 
     def close(self, window):
         """Asks the window to close, as a window manager's close button does."""
-        x11 = ctypes.CDLL("libX11.so.6")
-        x11.XOpenDisplay.restype = ctypes.c_void_p
-        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        x11.XInternAtom.restype = ctypes.c_ulong
-        x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-        x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
-                                   ctypes.POINTER(_Event)]
-        x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        x11 = _xlib()
         display = x11.XOpenDisplay(self.display.encode())
         assert display, "cannot reach " + self.display
         event = _Event()
@@ -100,8 +138,22 @@ class Cleanups:
             f(*args)
 
 
-def start_xterm(x, command, env, log=None):
-    """An 80x25 xterm titled "terminal" on x, running command (a list)."""
-    out = log if log is not None else subprocess.DEVNULL
-    return subprocess.Popen(["xterm", "-geometry", "80x25+0+0", "-T", "terminal", "-e"] + command,
-                            env=x.env(env), stdout=out, stderr=out)
+def start_xterm(x, command, env, log_path=None, attempts=3):
+    """An 80x25 xterm titled "terminal" on x, running command (a list):
+    (the xterm process, its window). An xterm that exits before its window
+    shows is started again; its output goes to log_path."""
+    log_path = log_path or os.devnull
+    for _ in range(attempts):
+        with open(log_path, "a") as log:
+            term = subprocess.Popen(
+                ["xterm", "-geometry", "80x25+0+0", "-T", "terminal", "-e"] + command,
+                env=x.env(env), stdout=log, stderr=log)
+        window = x.find_window("terminal", alive=term)
+        if window is not None:
+            return term, window
+        if term.poll() is None:
+            term.terminate()
+        term.wait(10)
+    with open(log_path) as log, open(x.log.name) as server_log:
+        raise AssertionError("xterm did not come up on %s: %s\nXvfb said: %s"
+                             % (x.display, log.read(), server_log.read()))
