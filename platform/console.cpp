@@ -68,3 +68,8 @@ void console_finish()
     if (column != 0)
         console_new_line();
 }
+
+bool console_at_line_start()
+{
+    return column == 0;
+}

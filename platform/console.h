@@ -13,3 +13,5 @@ void console_new_line();
 // At exit: a line end when the cursor is not at the start of a row, so the
 // shell's prompt does not run into the program's last words.
 void console_finish();
+// Whether the cursor stands at the start of a row; safe in a signal handler.
+bool console_at_line_start();

@@ -97,6 +97,29 @@ void pump_keys()
     window_pump();
 }
 
+// Plain input that cannot be taken (the buffer is full) is not waited on,
+// or the wait would end at once again and again.
+static bool input_waitable()
+{
+    return !input_ended && (stdin_is_terminal() || !key_buffer_full());
+}
+
+void rest_taking_keys(int64_t duration_us)
+{
+    if (duration_us <= 0)
+        return;
+    timespec t = {time_t(duration_us / 1000000), long(duration_us % 1000000) * 1000};
+    if (!input_waitable()) {
+        nanosleep(&t, nullptr);
+        return;
+    }
+    pollfd fd = {STDIN_FILENO, POLLIN, 0};
+    if (ppoll(&fd, 1, &t, nullptr) > 0) {
+        last_pump_ms = -1;
+        pump_keys();
+    }
+}
+
 void wait_for_key(int timeout_ms)
 {
     int64_t give_up = timeout_ms < 0 ? -1 : now_ms() + timeout_ms;

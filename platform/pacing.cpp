@@ -23,12 +23,6 @@ static int64_t now_us()
     return int64_t(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
 }
 
-static void sleep_us(int64_t duration)
-{
-    timespec t = {time_t(duration / 1000000), long(duration % 1000000) * 1000};
-    nanosleep(&t, nullptr);
-}
-
 // Pixels between two looks at the clock: about 4 ms of drawing, or a
 // batch cheap enough to go unnoticed at full speed.
 static int32_t check_every()
@@ -41,9 +35,11 @@ static int32_t check_every()
 
 static void present_if_due(int64_t now)
 {
+    // Keys are taken in while drawing too, so each is timed as it comes;
+    // and the window's events: a close, a key, a need to redraw.
+    pump_keys();
     if (!window_is_open())
         return;
-    pump_keys();  // the window's events too: a close, a key, a need to redraw
     if (dirty && now >= next_frame_us) {
         window_present();
         dirty = false;
@@ -100,7 +96,7 @@ void pace_pixels(int32_t count)
         if (window_is_open() && dirty && next_frame_us < until)
             until = next_frame_us > now ? next_frame_us : now;
         if (until > now)
-            sleep_us(until - now);
+            rest_taking_keys(until - now);
         now = now_us();
         present_if_due(now);
     }
@@ -118,7 +114,7 @@ void pace_new_picture()
         int64_t wake = last_picture_us + picture_gap_us;
         if (dirty && next_frame_us > now && next_frame_us < wake)
             wake = next_frame_us;
-        sleep_us(wake - now);
+        rest_taking_keys(wake - now);
         now = now_us();
     }
     last_picture_us = now;

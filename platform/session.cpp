@@ -2,12 +2,15 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 #include <string>
 
 #include "console.h"
 #include "display.h"
+#include "emergency.h"
 #include "figure_saver.h"
 #include "settings.h"
+#include "signals.h"
 #include "terminal.h"
 #include "window.h"
 
@@ -36,7 +39,7 @@ static void at_exit()
 {
     window_shutdown();
     console_finish();
-    terminal_restore();
+    emergency_cleanup();
 }
 
 void ensure_session()
@@ -45,11 +48,12 @@ void ensure_session()
         return;
     started = true;
     std::string why;
-    if (!parse_settings(environment, settings, why))
+    if (!parse_settings(environment, environ, settings, why))
         stop_usage(why);
     if (!settings.save_dir.empty() && !saver_prepare(settings.save_dir, why))
-        stop_usage("PRISMO_SAVE=" + settings.save_dir + " is not usable: " + why);
+        stop_usage("PRISMO_SAVE=" + quoted_value(settings.save_dir.c_str()) + " is not usable: " + why);
     terminal_start();
+    signals_install();
     std::atexit(at_exit);
 }
 

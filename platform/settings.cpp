@@ -47,14 +47,112 @@ static const char* value_of(setting_lookup lookup, const char* name)
     return value && *value ? value : nullptr;
 }
 
+constexpr size_t shown_characters = 60;
+
+static void escape_byte(std::string& out, unsigned char byte)
+{
+    static const char hex[] = "0123456789abcdef";
+    switch (byte) {
+    case '\n': out += "\\n"; return;
+    case '\t': out += "\\t"; return;
+    case '\r': out += "\\r"; return;
+    case '"': out += "\\\""; return;
+    case '\\': out += "\\\\"; return;
+    default:
+        out += "\\x";
+        out += hex[byte >> 4];
+        out += hex[byte & 15];
+    }
+}
+
+// Length of a well-formed UTF-8 character at p that a terminal shows as
+// text (U+00A0 and up: C1 controls are escaped), or 0.
+static size_t printable_utf8(const unsigned char* p)
+{
+    unsigned char b = p[0];
+    size_t length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 ? 2 : 0;
+    if (length == 0 || b > 0xF4)
+        return 0;
+    uint32_t code_point = b & (0x7Fu >> length);
+    for (size_t i = 1; i < length; ++i) {
+        if ((p[i] & 0xC0) != 0x80)
+            return 0;
+        code_point = (code_point << 6) | (p[i] & 0x3Fu);
+    }
+    static const uint32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code_point < smallest[length] || code_point > 0x10FFFF ||
+        (code_point >= 0xD800 && code_point <= 0xDFFF) || code_point < 0xA0)
+        return 0;
+    return length;
+}
+
+std::string quoted_value(const char* value)
+{
+    std::string out = "\"";
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(value);
+    for (size_t shown = 0; *p; ++shown) {
+        if (shown == shown_characters) {
+            out += "\"...";
+            return out;
+        }
+        if (*p >= 0x20 && *p < 0x7F && *p != '"' && *p != '\\') {
+            out += char(*p++);
+        } else if (size_t length = printable_utf8(p)) {
+            out.append(reinterpret_cast<const char*>(p), length);
+            p += length;
+        } else {
+            escape_byte(out, *p++);
+        }
+    }
+    out += "\"";
+    return out;
+}
+
 static bool fail(std::string& error, const char* name, const char* value, const char* accepts)
 {
-    error = std::string(name) + "=" + value + " is not valid: it accepts " + accepts;
+    error = std::string(name) + "=" + quoted_value(value) + " is not valid: it accepts " + accepts;
     return false;
 }
 
-bool parse_settings(setting_lookup lookup, platform_settings& out, std::string& error)
+static const char* const known_names[] = {"PRISMO_ADAPTER", "PRISMO_DISPLAY", "PRISMO_SPEED",
+                                          "PRISMO_CLOCK",   "PRISMO_SAVE",    "PRISMO_FIGURES"};
+
+static bool is_known(const char* name, size_t length)
 {
+    for (const char* known : known_names)
+        if (std::strlen(known) == length && std::memcmp(known, name, length) == 0)
+            return true;
+    return false;
+}
+
+// A setting that is silently ignored costs the user a run: a PRISMO_ name
+// that is none of ours is refused.
+static bool check_names(const char* const* environment, std::string& error)
+{
+    if (!environment)
+        return true;
+    for (const char* const* entry = environment; *entry; ++entry) {
+        const char* text = *entry;
+        if (std::strncmp(text, "PRISMO_", 7) != 0)
+            continue;
+        const char* equals = std::strchr(text, '=');
+        size_t length = equals ? size_t(equals - text) : std::strlen(text);
+        if (is_known(text, length))
+            continue;
+        std::string name(text, length);
+        error = quoted_value(name.c_str()) + " is not a setting: the settings are";
+        for (const char* known : known_names)
+            error += std::string(known == known_names[0] ? " " : ", ") + known;
+        return false;
+    }
+    return true;
+}
+
+bool parse_settings(setting_lookup lookup, const char* const* environment,
+                    platform_settings& out, std::string& error)
+{
+    if (!check_names(environment, error))
+        return false;
     platform_settings s;
     if (const char* v = value_of(lookup, "PRISMO_ADAPTER")) {
         if (!std::strcmp(v, "vga"))
@@ -84,14 +182,14 @@ bool parse_settings(setting_lookup lookup, platform_settings& out, std::string& 
     }
     if (const char* v = value_of(lookup, "PRISMO_CLOCK")) {
         if (!parse_clock(v, s.clock_hundredths))
-            return fail(error, "PRISMO_CLOCK", v, "a time of day HH:MM:SS.hh, such as 13:45:07.25");
+            return fail(error, "PRISMO_CLOCK", v, "a time of day HH:MM:SS.hh, 00:00:00.00 to 23:59:59.99");
         s.clock_fixed = true;
     }
     if (const char* v = value_of(lookup, "PRISMO_SAVE"))
         s.save_dir = v;
     if (const char* v = value_of(lookup, "PRISMO_FIGURES")) {
         if (!parse_count(v, 1000000000, s.figures))
-            return fail(error, "PRISMO_FIGURES", v, "a number of figures, 1 or more");
+            return fail(error, "PRISMO_FIGURES", v, "a number of figures, 1 to 1000000000");
     }
     out = s;
     return true;

@@ -23,8 +23,16 @@ constexpr int64_t default_window_speed = 250000;
 using setting_lookup = const char* (*)(const char* name);
 
 // Reads every setting through lookup; on a bad value gives false and one
-// line naming the setting and what it accepts.
-bool parse_settings(setting_lookup lookup, platform_settings& out, std::string& error);
+// line naming the setting and what it accepts. environment is the list of
+// NAME=VALUE texts (as environ, ending in nullptr, or nullptr for none): a
+// PRISMO_ name in it that is no setting (a misspelling) is refused too,
+// naming the settings there are.
+bool parse_settings(setting_lookup lookup, const char* const* environment,
+                    platform_settings& out, std::string& error);
+
+// A value as it may be shown in a one-line message: in double quotes,
+// control characters and stray bytes escaped, cut to about 60 characters.
+std::string quoted_value(const char* value);
 
 // The settings in force, read when the platform starts.
 extern platform_settings settings;

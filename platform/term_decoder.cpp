@@ -170,6 +170,9 @@ static void collect(term_decoder& d, uint8_t byte)
 
 void decoder_feed(term_decoder& d, uint8_t byte, int64_t now_ms, key_sink sink)
 {
+    // What is held and has been quiet long enough is settled first, however
+    // long ago that was: a lone ESC must not join a key typed later.
+    decoder_tick(d, now_ms, sink);
     d.last_byte_ms = now_ms;
     switch (d.state) {
     case decoder_state::ground:

@@ -25,6 +25,8 @@ struct term_decoder {
 
 using key_sink = void (*)(pc_key key);
 
+// One byte that arrived at now_ms. A sequence held and quiet for
+// escape_quiet_ms before it is settled first.
 void decoder_feed(term_decoder& decoder, uint8_t byte, int64_t now_ms, key_sink sink);
 
 // Settles a sequence that has been quiet for escape_quiet_ms.

@@ -1,9 +1,7 @@
 #include "terminal.h"
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
-#include <initializer_list>
 #include <termios.h>
 #include <unistd.h>
 
@@ -30,53 +28,25 @@ void terminal_restore()
         tcsetattr(STDIN_FILENO, TCSANOW, &saved_modes);
 }
 
-static void on_fatal_signal(int sig)
+void terminal_resume()
 {
-    terminal_restore();
-    std::signal(sig, SIG_DFL);
-    std::raise(sig);
-}
-
-// Ctrl-Z: hand the terminal back while stopped, take it again on return.
-static void on_stop_signal(int sig)
-{
-    terminal_restore();
-    std::signal(sig, SIG_DFL);
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, sig);
-    sigprocmask(SIG_UNBLOCK, &set, nullptr);
-    std::raise(sig);
-    std::signal(sig, on_stop_signal);
     if (saved)
         enter_raw_mode();
-}
-
-// A signal ignored at start (nohup, a background job) stays ignored.
-static void install(int sig, void (*handler)(int))
-{
-    struct sigaction old;
-    if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN)
-        return;
-    struct sigaction action;
-    std::memset(&action, 0, sizeof action);
-    action.sa_handler = handler;
-    sigemptyset(&action.sa_mask);
-    sigaction(sig, &action, nullptr);
 }
 
 void terminal_start()
 {
     in_tty = isatty(STDIN_FILENO) == 1;
     out_tty = isatty(STDOUT_FILENO) == 1;
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGSEGV, SIGBUS, SIGFPE, SIGILL,
-                    SIGABRT})
-        install(sig, on_fatal_signal);
     if (in_tty && tcgetattr(STDIN_FILENO, &saved_modes) == 0) {
         saved = true;
-        install(SIGTSTP, on_stop_signal);
         enter_raw_mode();
     }
+}
+
+bool terminal_taken()
+{
+    return saved;
 }
 
 bool stdin_is_terminal()

@@ -3,11 +3,17 @@
 #include <cstddef>
 
 // Puts a terminal on standard input into raw mode without echo (Ctrl-C
-// stays SIGINT) and arranges that every way out puts it back.
+// stays SIGINT).
 void terminal_start();
 
 // Back to the modes found at start; safe inside a signal handler.
 void terminal_restore();
+
+// Raw mode again after the terminal was handed back (Ctrl-Z, fg).
+void terminal_resume();
+
+// Whether standard input is a terminal whose modes were taken.
+bool terminal_taken();
 
 bool stdin_is_terminal();
 bool stdout_is_terminal();

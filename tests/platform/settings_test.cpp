@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "settings.h"
 
@@ -20,7 +22,7 @@ TEST(settings, defaults_are_a_vga_in_a_window_at_period_speed)
     environment = {};
     platform_settings s;
     std::string error;
-    ASSERT_TRUE(parse_settings(lookup, s, error));
+    ASSERT_TRUE(parse_settings(lookup, nullptr, s, error));
     EXPECT_EQ(s.adapter, adapter_kind::vga);
     EXPECT_EQ(s.display, display_kind::window);
     EXPECT_EQ(s.speed, default_window_speed);
@@ -34,10 +36,10 @@ TEST(settings, headless_draws_at_full_speed_unless_told)
     environment = {{"PRISMO_DISPLAY", "headless"}};
     platform_settings s;
     std::string error;
-    ASSERT_TRUE(parse_settings(lookup, s, error));
+    ASSERT_TRUE(parse_settings(lookup, nullptr, s, error));
     EXPECT_EQ(s.speed, 0);
     environment["PRISMO_SPEED"] = "5000";
-    ASSERT_TRUE(parse_settings(lookup, s, error));
+    ASSERT_TRUE(parse_settings(lookup, nullptr, s, error));
     EXPECT_EQ(s.speed, 5000);
 }
 
@@ -48,7 +50,7 @@ TEST(settings, reads_every_good_value)
                    {"PRISMO_FIGURES", "12"},    {"PRISMO_DISPLAY", ""}};
     platform_settings s;
     std::string error;
-    ASSERT_TRUE(parse_settings(lookup, s, error)) << error;
+    ASSERT_TRUE(parse_settings(lookup, nullptr, s, error)) << error;
     EXPECT_EQ(s.adapter, adapter_kind::ega);
     EXPECT_EQ(s.display, display_kind::window) << "empty is unset";
     EXPECT_EQ(s.speed, 0);
@@ -70,7 +72,7 @@ TEST_P(bad_setting, is_refused_with_its_name_and_what_it_accepts)
     environment = {{GetParam().name, GetParam().value}};
     platform_settings s;
     std::string error;
-    EXPECT_FALSE(parse_settings(lookup, s, error));
+    EXPECT_FALSE(parse_settings(lookup, nullptr, s, error));
     EXPECT_NE(error.find(GetParam().name), std::string::npos) << error;
     EXPECT_NE(error.find("accepts"), std::string::npos) << error;
 }
@@ -82,9 +84,100 @@ INSTANTIATE_TEST_SUITE_P(
                     bad_case{"PRISMO_SPEED", "fast"}, bad_case{"PRISMO_SPEED", "12x"},
                     bad_case{"PRISMO_CLOCK", "24:00:00.00"}, bad_case{"PRISMO_CLOCK", "12:00"},
                     bad_case{"PRISMO_CLOCK", "12:60:00.00"}, bad_case{"PRISMO_FIGURES", "0"},
-                    bad_case{"PRISMO_FIGURES", "99999999999999999999"}),
+                    bad_case{"PRISMO_FIGURES", "99999999999999999999"},
+                    bad_case{"PRISMO_FIGURES", "1000000001"},
+                    bad_case{"PRISMO_SPEED", "1000000001"}),
     [](const testing::TestParamInfo<bad_case>& info) {
         return std::string(info.param.name) + "_" + std::to_string(info.index);
     });
+
+// What a refusal says must fit on one line of the user's terminal and
+// never send it anything but text, whatever the value holds.
+struct shown_case {
+    const char* label;
+    std::string value;
+    const char* shown;  // what must stand in the message
+};
+
+void PrintTo(const shown_case& c, std::ostream* out)
+{
+    *out << c.label;
+}
+
+class refusal_text : public testing::TestWithParam<shown_case> {};
+
+TEST_P(refusal_text, is_one_quoted_line_of_plain_text)
+{
+    environment = {{"PRISMO_SPEED", GetParam().value}};
+    platform_settings s;
+    std::string error;
+    ASSERT_FALSE(parse_settings(lookup, nullptr, s, error));
+    for (unsigned char c : error)
+        EXPECT_TRUE(c >= 0x20 && c != 0x7F) << "control byte " << int(c) << " in: " << error;
+    EXPECT_LT(error.size(), 200u) << error;
+    EXPECT_NE(error.find(GetParam().shown), std::string::npos) << error;
+    EXPECT_NE(error.find("1 to 1000000000"), std::string::npos) << "names its range: " << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    table, refusal_text,
+    testing::Values(shown_case{"newline", "12\n34", "\"12\\n34\""},
+                    shown_case{"escape_sequence", "\x1b[2J\x1b[31mred", "\"\\x1b[2J\\x1b[31mred\""},
+                    shown_case{"quote_and_backslash", "a\"b\\c", "\"a\\\"b\\\\c\""},
+                    shown_case{"c1_control_and_stray_byte", "\xc2\x9b" "1\xff", "\"\\xc2\\x9b1\\xff\""},
+                    shown_case{"letters_beyond_ascii_kept", "schnell\xc3\xa9", "\"schnell\xc3\xa9\""},
+                    shown_case{"hundred_kilobytes_cut", std::string(100000, 'x'),
+                               "=\"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\"..."}),
+    [](const testing::TestParamInfo<shown_case>& info) { return std::string(info.param.label); });
+
+struct name_case {
+    const char* label;
+    std::vector<const char*> environment;
+    bool accepted;
+};
+
+void PrintTo(const name_case& c, std::ostream* out)
+{
+    *out << c.label;
+}
+
+class setting_names : public testing::TestWithParam<name_case> {};
+
+TEST_P(setting_names, a_prismo_name_that_is_no_setting_is_refused)
+{
+    environment = {};
+    std::vector<const char*> list = GetParam().environment;
+    list.push_back(nullptr);
+    platform_settings s;
+    std::string error;
+    EXPECT_EQ(parse_settings(lookup, list.data(), s, error), GetParam().accepted) << error;
+    if (!GetParam().accepted) {
+        EXPECT_NE(error.find("is not a setting"), std::string::npos) << error;
+        EXPECT_NE(error.find("PRISMO_FIGURES"), std::string::npos) << "names the known ones";
+        EXPECT_NE(error.find("PRISMO_ADAPTER"), std::string::npos) << "names the known ones";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    table, setting_names,
+    testing::Values(
+        name_case{"known_ones", {"HOME=/root", "PRISMO_SPEED=5", "PRISMO_FIGURES=", "PRISMO_SAVE=x"}, true},
+        name_case{"other_prefixes", {"PRISMOX=1", "MY_PRISMO_SPEED=2", "prismo_speed=3"}, true},
+        name_case{"misspelling", {"PRISMO_SPEED=5", "PRISMO_FIGURE=3"}, false},
+        name_case{"prefix_only", {"PRISMO_=1"}, false},
+        name_case{"longer_name", {"PRISMO_SPEEDS=1"}, false},
+        name_case{"no_equals_sign", {"PRISMO_COLOUR"}, false}),
+    [](const testing::TestParamInfo<name_case>& info) { return std::string(info.param.label); });
+
+TEST(settings, an_unknown_name_is_shown_escaped)
+{
+    environment = {};
+    const char* list[] = {"PRISMO_\x1b[2J=1", nullptr};
+    platform_settings s;
+    std::string error;
+    ASSERT_FALSE(parse_settings(lookup, list, s, error));
+    EXPECT_EQ(error.find('\x1b'), std::string::npos) << error;
+    EXPECT_NE(error.find("\"PRISMO_\\x1b[2J\""), std::string::npos) << error;
+}
 
 }  // namespace

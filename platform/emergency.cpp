@@ -1,0 +1,59 @@
+#include "emergency.h"
+
+#include <csignal>
+#include <cstring>
+#include <unistd.h>
+
+#include "console.h"
+#include "terminal.h"
+
+extern "C" char* program_invocation_short_name;
+
+// A fixed buffer: a signal handler cannot allocate.
+static char partial_file[4096];
+static volatile sig_atomic_t has_partial_file = 0;
+
+void emergency_set_partial_file(const char* path)
+{
+    has_partial_file = 0;
+    if (!path)
+        return;
+    size_t length = std::strlen(path);
+    if (length >= sizeof partial_file)
+        return;  // too long to have been created
+    std::memcpy(partial_file, path, length + 1);
+    has_partial_file = 1;
+}
+
+void emergency_cleanup()
+{
+    terminal_restore();
+    if (has_partial_file) {
+        has_partial_file = 0;
+        unlink(partial_file);
+    }
+}
+
+static void write_all(const char* text)
+{
+    size_t length = std::strlen(text);
+    while (length > 0) {
+        ssize_t n = write(STDERR_FILENO, text, length);
+        if (n <= 0)
+            return;
+        text += n;
+        length -= size_t(n);
+    }
+}
+
+void emergency_exit(const char* message, int status)
+{
+    emergency_cleanup();
+    if (!console_at_line_start())
+        write_all("\r\n");  // not glued onto the text screen's last words
+    write_all(program_invocation_short_name);
+    write_all(": ");
+    write_all(message);
+    write_all("\n");
+    _exit(status);
+}
