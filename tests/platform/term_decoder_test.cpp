@@ -107,4 +107,28 @@ TEST(terminal_decoder, a_sequence_split_across_reads_is_still_one_key)
     EXPECT_EQ(spell(received), "0,80");
 }
 
+// The decoder is looked at seldom while a slow adapter draws: a key that
+// comes long after a lone ESC is a key of its own, not Alt+key, even when
+// no tick ran in between.
+TEST(terminal_decoder, a_key_long_after_a_lone_escape_is_not_joined_to_it)
+{
+    struct late_key {
+        uint8_t byte;
+        int64_t after_ms;
+        const char* keys;
+    };
+    const late_key cases[] = {
+        {'x', escape_quiet_ms, "27 120"},    {'x', 300, "27 120"},
+        {'[', 1000, "27 91"},                {0x1b, escape_quiet_ms, "27"},
+        {'x', escape_quiet_ms - 1, "0,45"},  // within the quiet time: Alt+X
+    };
+    for (const late_key& c : cases) {
+        received.clear();
+        term_decoder decoder;
+        decoder_feed(decoder, 0x1b, 100, collect);
+        decoder_feed(decoder, c.byte, 100 + c.after_ms, collect);
+        EXPECT_EQ(spell(received), c.keys) << "after " << c.after_ms << " ms";
+    }
+}
+
 }  // namespace
