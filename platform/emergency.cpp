@@ -1,5 +1,6 @@
 #include "emergency.h"
 
+#include <atomic>
 #include <csignal>
 #include <cstring>
 #include <unistd.h>
@@ -9,29 +10,30 @@
 
 extern "C" char* program_invocation_short_name;
 
-// A fixed buffer: a signal handler cannot allocate.
+// A fixed buffer: a signal handler cannot allocate. The flag is an atomic
+// so that the name is whole before a handler can see it (lock-free, so a
+// handler may touch it).
 static char partial_file[4096];
-static volatile sig_atomic_t has_partial_file = 0;
+static std::atomic<bool> has_partial_file{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "a signal handler reads the flag");
 
 void emergency_set_partial_file(const char* path)
 {
-    has_partial_file = 0;
+    has_partial_file.store(false);
     if (!path)
         return;
     size_t length = std::strlen(path);
     if (length >= sizeof partial_file)
         return;  // too long to have been created
     std::memcpy(partial_file, path, length + 1);
-    has_partial_file = 1;
+    has_partial_file.store(true);
 }
 
 void emergency_cleanup()
 {
     terminal_restore();
-    if (has_partial_file) {
-        has_partial_file = 0;
+    if (has_partial_file.exchange(false))
         unlink(partial_file);
-    }
 }
 
 static void write_all(const char* text)

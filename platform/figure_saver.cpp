@@ -3,36 +3,87 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "emergency.h"
 #include "framebuffer.h"
 #include "palette_rgb.h"
 #include "png_file.h"
 #include "session.h"
 #include "settings.h"
+#include "whole_file.h"
 
 static bool touched = false;
 static int64_t finished_count = 0;
 static long next_number = 1;
 
-bool saver_prepare(const std::string& folder, std::string& why)
+static std::string picture_name(long number)
 {
-    if (mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
-        why = "cannot make the folder " + folder + ": " + std::strerror(errno);
+    char name[64];
+    std::snprintf(name, sizeof name, "%s-%05ld.png", program_name(), number);
+    return name;
+}
+
+static std::string in_folder(const std::string& name)
+{
+    return settings.save_dir + "/" + name;
+}
+
+// A picture is written under a hidden name of this process's, which
+// viewers and the numbering pass over, and takes its own name only when
+// whole.
+static std::string hidden_name(const std::string& name)
+{
+    return "." + name + "." + std::to_string(getpid());
+}
+
+static std::string system_reason(const char* what)
+{
+    return std::string(what) + ": " + std::strerror(errno);
+}
+
+// What saving does, tried once with a file of no picture's name: made,
+// named, removed.
+static bool try_a_file(const std::string& folder, std::string& why)
+{
+    std::string named = folder + "/" + hidden_name(std::string(program_name()) + "-check");
+    std::string name = named + ".part";
+    int fd = create_new_file(name.c_str());
+    if (fd < 0) {
+        why = system_reason("cannot make a file in it");
         return false;
     }
-    struct stat info;
-    if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-        why = folder + " is not a folder";
+    close(fd);
+    if (!give_name(name.c_str(), named.c_str())) {
+        why = system_reason("cannot name a file in it");
+        unlink(name.c_str());
         return false;
     }
-    if (access(folder.c_str(), W_OK | X_OK) != 0) {
-        why = "cannot write into " + folder + ": " + std::strerror(errno);
+    if (unlink(named.c_str()) != 0) {
+        why = system_reason("cannot remove a file from it");
         return false;
     }
     return true;
+}
+
+bool saver_prepare(const std::string& folder, std::string& why)
+{
+    if (mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
+        why = system_reason("cannot make the folder");
+        return false;
+    }
+    struct stat info;
+    if (stat(folder.c_str(), &info) != 0) {
+        bool link = lstat(folder.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+        why = link ? "it is a link that leads nowhere" : system_reason("cannot reach it");
+        return false;
+    }
+    if (!S_ISDIR(info.st_mode)) {
+        why = "it is not a folder";
+        return false;
+    }
+    return try_a_file(folder, why);
 }
 
 void figure_touched()
@@ -40,38 +91,70 @@ void figure_touched()
     touched = true;
 }
 
-// A fresh file: numbers already taken in the folder are skipped, so no
-// earlier picture is ever overwritten.
-static std::FILE* open_next(std::string& path)
+static bool taken(long number)
 {
-    for (;; ++next_number) {
-        char name[64];
-        std::snprintf(name, sizeof name, "/%s-%05ld.png", program_name(), next_number);
-        path = settings.save_dir + name;
-        int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            ++next_number;
-            return fdopen(fd, "wb");
-        }
-        if (errno != EEXIST)
-            return nullptr;
+    struct stat info;
+    return lstat(in_folder(picture_name(number)).c_str(), &info) == 0;
+}
+
+[[noreturn]] static void cannot_save(long number, const std::string& why)
+{
+    std::string message = "PRISMO_SAVE: cannot save " + picture_name(number) + " in " +
+                          quoted_value(settings.save_dir.c_str()) + ": " + why;
+    fail_run(message.c_str());
+}
+
+// The hidden file for the next free number, open for writing. The exit
+// path is told of it just before it is made, so that it never exists
+// unknown to it; a hidden name already there (left by an earlier process
+// of the same id) passes the turn to the next number.
+static int create_hidden(long& number, std::string& path)
+{
+    for (;; ++number) {
+        if (taken(number))
+            continue;
+        path = in_folder(hidden_name(picture_name(number)) + ".part");
+        emergency_set_partial_file(path.c_str());
+        int fd = create_new_file(path.c_str());
+        if (fd >= 0)
+            return fd;
+        int error = errno;
+        emergency_set_partial_file(nullptr);
+        if (error != EEXIST)
+            cannot_save(number, std::strerror(error));
     }
+}
+
+[[noreturn]] static void drop(const std::string& path, long number, const std::string& why)
+{
+    unlink(path.c_str());
+    emergency_set_partial_file(nullptr);
+    cannot_save(number, why);
 }
 
 static void save()
 {
-    std::string path;
-    std::FILE* file = open_next(path);
-    std::string why = std::strerror(errno);
     uint32_t rgb[16];
     display_palette(screen.palette, screen.ega_colours, rgb);
-    bool written = file && write_png(file, &screen.pixels[0][0], screen_width, screen.height, rgb, why);
-    if (file && std::fclose(file) != 0 && written) {
+    long number = next_number;
+    std::string path;
+    int fd = create_hidden(number, path);
+    std::string why;
+    bool written = write_png(fd, &screen.pixels[0][0], screen_width, screen.height, rgb, why);
+    if (close(fd) != 0 && written) {
         written = false;
         why = std::strerror(errno);
     }
     if (!written)
-        fail_run(("PRISMO_SAVE: cannot write " + path + ": " + why).c_str());
+        drop(path, number, why);
+    // A name taken meanwhile is passed over like any other.
+    while (!give_name(path.c_str(), in_folder(picture_name(number)).c_str())) {
+        if (errno != EEXIST)
+            drop(path, number, std::strerror(errno));
+        ++number;
+    }
+    emergency_set_partial_file(nullptr);
+    next_number = number + 1;
 }
 
 void figure_finished()
