@@ -14,7 +14,8 @@ const char* const vga_font_folder = "/usr/share/consolefonts";
 static const char* const main_font = "FullGreek-VGA16.psf.gz";
 static const char* const fill_font = "Uni2-VGA16.psf.gz";
 static const char* const package_hint =
-    "the VGA font comes with Debian's console-setup-linux package";
+    "the VGA font comes with Debian's console-setup-linux package "
+    "(apt-get install console-setup-linux)";
 
 // A console font is a few kilobytes; anything far bigger is not one.
 static const size_t most_file_bytes = 1 << 20;
