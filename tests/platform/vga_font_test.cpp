@@ -196,7 +196,7 @@ TEST(vga_font_file, codes_the_font_lacks_get_its_question_mark_and_are_counted)
 struct damage_case {
     const char* name;
     std::function<bytes()> make;
-    const char* says;  // part of the reason given
+    const char* says;  // words the reason must hold
     bool whole_font = false;  // a console font, only not of the VGA's shape
 };
 
