@@ -1,10 +1,13 @@
 // A look at the text screen as the window will show it: the full edition's
 // title, or the 256 characters, drawn with the VGA font into a 720x400 PNG.
 //   text_screen_shot OUT.png [title|characters] [FONT_FOLDER]
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "display.h"
 #include "png_file.h"
@@ -70,14 +73,14 @@ static bool save(const char* path, const uint32_t* pixels, std::string& why)
         for (uint8_t c = 0; c < 16; ++c)
             if (text_palette[c] == pixels[i])
                 indices[i] = c;
-    std::FILE* file = std::fopen(path, "wb");
-    if (!file) {
-        why = std::string("cannot write ") + path;
+    int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        why = std::string("cannot write ") + path + ": " + std::strerror(errno);
         return false;
     }
-    bool written = write_png(file, indices.data(), text_pixels_wide, text_pixels_high,
+    bool written = write_png(fd, indices.data(), text_pixels_wide, text_pixels_high,
                              text_palette, why);
-    return std::fclose(file) == 0 && written;
+    return close(fd) == 0 && written;
 }
 
 int main(int argc, char** argv)
