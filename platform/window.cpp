@@ -11,6 +11,7 @@
 #include "palette_rgb.h"
 #include "pc_keys.h"
 #include "session.h"
+#include "x11_guard.h"
 
 static SDL_Window* window = nullptr;
 static SDL_Renderer* renderer = nullptr;
@@ -38,6 +39,7 @@ static bool init_video(std::string& why)
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
+    x11_guard_start();
     video_ready = true;
     return true;
 }
@@ -76,6 +78,7 @@ bool window_open(int16_t height, std::string& why)
     window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window) {
         why = SDL_GetError();
+        window_close();
         return false;
     }
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
@@ -89,6 +92,7 @@ bool window_open(int16_t height, std::string& why)
         window_close();
         return false;
     }
+    x11_guard_watch(window);
     // Every mode fills a 4:3 picture, as a period monitor showed 640x350.
     SDL_RenderSetLogicalSize(renderer, 640, 480);
     SDL_DisplayMode mode;
@@ -102,6 +106,7 @@ bool window_open(int16_t height, std::string& why)
 
 void window_close()
 {
+    x11_guard_forget();
     if (texture)
         SDL_DestroyTexture(texture);
     if (renderer)
@@ -272,6 +277,9 @@ void window_pump()
             break;
         case SDL_TEXTINPUT:
             text_input(event.text.text);
+            break;
+        case SDL_SYSWMEVENT:
+            x11_guard_event(event.syswm.msg);
             break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE)

@@ -1,0 +1,26 @@
+// The window's X connection, watched: when the X server goes away (a
+// dropped SSH forward, a logout), the connection is cut (XKillClient) or the
+// window is destroyed from outside, the run ends at once with one line on
+// standard error, the terminal's modes back and status 1, never with
+// Xlib's own report or an exit that tears down a dead connection.
+#pragma once
+
+struct SDL_Window;
+struct SDL_SysWMmsg;
+
+// Watches SDL's connection to the X server, once SDL has opened it, so
+// that it is watched while the window is being made too; nothing on other
+// video drivers. After the session's signal handlers: a broken pipe is
+// looked at first, then handed on to theirs.
+void x11_guard_start();
+
+// Watches the window too, once it exists, renderer included (SDL may make
+// the window anew for its renderer).
+void x11_guard_watch(SDL_Window* window);
+
+// Before the program closes the window itself: its end is no longer news.
+void x11_guard_forget();
+
+// An event SDL passes on from the window system (SDL_SYSWMEVENT): the
+// watched window's destruction ends the run.
+void x11_guard_event(const SDL_SysWMmsg* message);
