@@ -1,7 +1,14 @@
 #!/usr/bin/env bash
 # One entry point for a fresh Debian machine:
 #   ./dev.sh run [prismo|vgaprism]   install what is missing, build, run one
-#   ./dev.sh test                    install what is missing, build, run every test
+#   ./dev.sh test                    install what is missing, then every gate:
+#                                    GCC build and tests, clang build with
+#                                    AddressSanitizer + UndefinedBehaviorSanitizer
+#                                    and every test again, the fuzzers briefly,
+#                                    a short soak
+#   ./dev.sh fuzz [seconds]          every fuzzer for that long (default 600)
+#   ./dev.sh soak [long]             the soak; long: about 10 million segments
+#                                    headless and 10 minutes in a window
 #   ./dev.sh bench                   build, run the benchmarks
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -9,8 +16,13 @@ cd "$(dirname "$0")"
 # console-setup-linux: the VGA's character shapes for the text screen in a window.
 build_packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev zlib1g-dev libx11-dev
                 console-setup-linux)
-test_packages=(googletest libgtest-dev tmux xvfb xauth xdotool xterm imagemagick python3)
+test_packages=(googletest libgtest-dev tmux xvfb xauth xdotool xterm imagemagick python3
+               clang-14 libclang-rt-14-dev llvm-14)
 bench_packages=(valgrind procps)
+
+jobs=$(nproc)
+fuzz_seconds_in_test=30
+soak_seconds_in_test=10
 
 install_missing() {
     local missing=()
@@ -25,16 +37,114 @@ install_missing() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# configure DIR COMPILER [cmake options...]: a RelWithDebInfo build in DIR.
+# A build folder made with another compiler starts afresh, since CMake
+# would otherwise drop the options given with the change.
+configure() {
+    local dir="$1" compiler
+    compiler=$(command -v "$2")
+    shift 2
+    if [ -f "$dir/CMakeCache.txt" ] &&
+        ! grep -q "^CMAKE_CXX_COMPILER:[A-Z]*=$compiler\$" "$dir/CMakeCache.txt"; then
+        rm -rf "$dir/CMakeCache.txt" "$dir/CMakeFiles"
+    fi
+    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="$compiler" \
+        "$@" >/dev/null
+}
+
 build() {
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-    cmake --build build -j "$(nproc)"
+    configure build g++
+    cmake --build build -j "$jobs"
+}
+
+step() {
+    echo
+    echo "== $*"
+}
+
+# Every ctest test of the sanitizer build. A report from any process, the
+# programs run by the end-to-end tests included (whose own status a test may
+# expect to be 1 or 2), goes to a file of its own and fails the gate; the
+# status 86 is one no program gives.
+sanitizer_tests() {
+    local reports="$PWD/build-asan/sanitizer-reports"
+    grep -q __asan_init < <(nm build-asan/full/prismo) ||
+        { echo "build-asan is not built with the sanitizers" >&2; return 1; }
+    rm -rf "$reports"
+    mkdir -p "$reports"
+    local common="log_path=$reports/report:exitcode=86"
+    local status=0
+    ASAN_OPTIONS="$common:halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_string_checks=1" \
+    UBSAN_OPTIONS="$common:halt_on_error=1:print_stacktrace=1" \
+    LSAN_OPTIONS="$common:suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0" \
+    ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-14/bin/llvm-symbolizer \
+        ctest --test-dir build-asan --output-on-failure -j "$jobs" || status=$?
+    local found=("$reports"/*)
+    if [ -e "${found[0]}" ]; then
+        for report in "${found[@]}"; do
+            echo "---- sanitizer report $report"
+            cat "$report"
+        done
+        echo "FAILED: ${#found[@]} sanitizer report(s) in $reports" >&2
+        return 1
+    fi
+    return "$status"
+}
+
+# run_fuzzers SECONDS: every target with a seed corpus in fuzz/corpus/,
+# side by side. New inputs go to build-fuzz/corpus/<target>, findings to
+# build-fuzz/findings/.
+run_fuzzers() {
+    local seconds="$1"
+    configure build-fuzz clang++-14 -DPRISMO_FUZZ=ON -DPRISMO_SANITIZE=address,undefined \
+        -DPRISMO_WERROR=ON -DPRISMO_TESTS=OFF -DPRISMO_BENCHMARKS=OFF
+    cmake --build build-fuzz --target fuzzers -j "$jobs"
+    mkdir -p build-fuzz/findings build-fuzz/logs
+    local names=() pids=()
+    for seeds in fuzz/corpus/*/; do
+        local name
+        name=$(basename "$seeds")
+        local binary="build-fuzz/fuzz/fuzz_$name"
+        [ -x "$binary" ] || { echo "no fuzzer $binary for $seeds" >&2; return 1; }
+        local options=(-max_total_time="$seconds" -timeout=10 -print_final_stats=1
+                       -artifact_prefix="build-fuzz/findings/$name-")
+        [ -f "fuzz/$name.dict" ] && options+=(-dict="fuzz/$name.dict")
+        mkdir -p "build-fuzz/corpus/$name"
+        "$binary" "${options[@]}" "build-fuzz/corpus/$name" "$seeds" >"build-fuzz/logs/$name.log" 2>&1 &
+        names+=("$name")
+        pids+=($!)
+    done
+    local failed=0
+    for i in "${!names[@]}"; do
+        local name="${names[$i]}" log="build-fuzz/logs/${names[$i]}.log"
+        if wait "${pids[$i]}"; then
+            echo "$name: $(grep -m1 '^Done' "$log"), $(grep -o 'cov: [0-9]*' "$log" | tail -1)"
+        else
+            failed=1
+            echo "---- fuzzer $name found a fault ($log):"
+            tail -n 60 "$log"
+        fi
+    done
+    [ "$failed" -eq 0 ] || { echo "FAILED: fuzzing; inputs in build-fuzz/findings/" >&2; return 1; }
+}
+
+# run_soaks OPTIONS...: both programs side by side, each with OPTIONS.
+run_soaks() {
+    local status=0 pids=()
+    /usr/bin/python3 tests/soak/soak.py build/full/prismo "$@" & pids+=($!)
+    /usr/bin/python3 tests/soak/soak.py build/vga/vgaprism "$@" & pids+=($!)
+    for pid in "${pids[@]}"; do
+        wait "$pid" || status=1
+    done
+    [ "$status" -eq 0 ] || echo "FAILED: soak" >&2
+    return "$status"
 }
 
 case "${1:-run}" in
 run)
     install_missing "${build_packages[@]}"
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPRISMO_TESTS=OFF >/dev/null
-    cmake --build build -j "$(nproc)"
+    configure build g++ -DPRISMO_TESTS=OFF
+    cmake --build build -j "$jobs"
     program="${2:-prismo}"
     case "$program" in
     prismo) exec build/full/prismo ;;
@@ -44,9 +154,38 @@ run)
     ;;
 test)
     install_missing "${build_packages[@]}" "${test_packages[@]}"
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPRISMO_TESTS=ON >/dev/null
-    cmake --build build -j "$(nproc)"
-    ctest --test-dir build --output-on-failure -j "$(nproc)"
+    step "GCC build, warnings as errors, every test"
+    configure build g++ -DPRISMO_TESTS=ON -DPRISMO_WERROR=ON
+    cmake --build build -j "$jobs"
+    ctest --test-dir build --output-on-failure -j "$jobs"
+    step "clang build with AddressSanitizer + UndefinedBehaviorSanitizer, every test"
+    configure build-asan clang++-14 -DPRISMO_TESTS=ON -DPRISMO_WERROR=ON \
+        -DPRISMO_SANITIZE=address,undefined
+    cmake --build build-asan -j "$jobs"
+    sanitizer_tests
+    step "fuzzers, ${fuzz_seconds_in_test} s each"
+    run_fuzzers "$fuzz_seconds_in_test"
+    step "soak, ${soak_seconds_in_test} s each"
+    run_soaks --seconds "$soak_seconds_in_test"
+    ;;
+fuzz)
+    install_missing "${build_packages[@]}" clang-14 libclang-rt-14-dev llvm-14
+    run_fuzzers "${2:-600}"
+    ;;
+soak)
+    install_missing "${build_packages[@]}" "${test_packages[@]}"
+    build
+    if [ "${2:-}" = long ]; then
+        # An average figure has about 396 segments in prismo, 891 in vgaprism.
+        pids=()
+        /usr/bin/python3 tests/soak/soak.py build/full/prismo --figures 25300 & pids+=($!)
+        /usr/bin/python3 tests/soak/soak.py build/vga/vgaprism --figures 11250 & pids+=($!)
+        status=0
+        for pid in "${pids[@]}"; do wait "$pid" || status=1; done
+        run_soaks --window --seconds 600 || status=1
+        exit "$status"
+    fi
+    run_soaks --seconds "$soak_seconds_in_test"
     ;;
 bench)
     install_missing "${build_packages[@]}" "${test_packages[@]}" "${bench_packages[@]}"
@@ -60,7 +199,7 @@ bench)
     bench/allocations.sh build/vga/vgaprism
     ;;
 *)
-    echo "usage: $0 run [prismo|vgaprism] | test | bench" >&2
+    echo "usage: $0 run [prismo|vgaprism] | test | fuzz [seconds] | soak [long] | bench" >&2
     exit 2
     ;;
 esac

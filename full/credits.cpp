@@ -25,6 +25,6 @@ const char* const contact_lines[contact_line_count] = {
     "by the prismo developers",
     "Source: the prismo repository",
     "Free software, MIT licence",
-    "Version " PRISMO_VERSION,
+    ("Version " PRISMO_VERSION),  // one line, joined on purpose
     "Report problems on its issue tracker",
 };
