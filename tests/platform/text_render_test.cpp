@@ -72,7 +72,7 @@ TEST(text_render, cells_are_9_by_16_and_each_touches_only_its_own_pixels)
 {
     vga_font font;
     std::memset(&font, 0, sizeof font);
-    std::memset(font.glyphs['#'], 0xFF, glyph_height);
+    std::memset(font.glyphs[uint8_t('#')], 0xFF, glyph_height);
     text_screen s = blank_screen();
     s.cells[24][79] = text_cell{'#', 0x70};  // black on light grey
     picture p;

@@ -189,7 +189,7 @@ TEST(vga_font_file, codes_the_font_lacks_get_its_question_mark_and_are_counted)
     ASSERT_TRUE(load_vga_font_file(path.c_str(), font, why)) << why;
     EXPECT_EQ(font.missing_count, 1);
     EXPECT_TRUE(font.missing[0x80]);
-    EXPECT_EQ(std::memcmp(font.glyphs[0x80], font.glyphs['?'], glyph_height), 0);
+    EXPECT_EQ(std::memcmp(font.glyphs[0x80], font.glyphs[uint8_t('?')], glyph_height), 0);
 }
 
 // What damage a font file can come with, each from a whole fixture.
@@ -411,7 +411,7 @@ TEST_F(package_font, has_the_vga_shapes)
     // The double lines of the VGA, not single lines standing in for them.
     const uint8_t double_down_right[16] = {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x3F, 0x30,
                                            0x37, 0x36, 0x36, 0x36, 0x36, 0x36, 0x36, 0x36};
-    EXPECT_EQ(std::memcmp(font.glyphs['A'], letter_a, 16), 0);
+    EXPECT_EQ(std::memcmp(font.glyphs[uint8_t('A')], letter_a, 16), 0);
     EXPECT_EQ(std::memcmp(font.glyphs[0x01], smiling_face, 16), 0);
     EXPECT_EQ(std::memcmp(font.glyphs[0xC9], double_down_right, 16), 0);
     for (int row = 0; row < 16; ++row) {
