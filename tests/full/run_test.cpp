@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -90,6 +92,12 @@ struct command_case {
     calls after_key;            // the calls that follow the command's key
     int16_t palette_start;
 };
+
+// Shown by name in the test list.
+void PrintTo(const command_case& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class key_commands : public full_run, public testing::WithParamInterface<command_case> {};
 

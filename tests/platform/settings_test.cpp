@@ -65,6 +65,12 @@ struct bad_case {
     const char* value;
 };
 
+// Shown by name in the test list.
+void PrintTo(const bad_case& c, std::ostream* out)
+{
+    *out << c.name << "=" << c.value;
+}
+
 class bad_setting : public testing::TestWithParam<bad_case> {};
 
 TEST_P(bad_setting, is_refused_with_its_name_and_what_it_accepts)

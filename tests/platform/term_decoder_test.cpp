@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -43,6 +45,12 @@ struct decode_case {
     std::string bytes;
     std::string keys;
 };
+
+// Shown by name in the test list.
+void PrintTo(const decode_case& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class terminal_bytes : public testing::TestWithParam<decode_case> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -76,6 +78,12 @@ struct command_case {
     int figures;                    // vga_start_figure calls in all
     int16_t palette_start;
 };
+
+// Shown by name in the test list.
+void PrintTo(const command_case& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class vga_commands : public vga_run_flow, public testing::WithParamInterface<command_case> {};
 
