@@ -10,7 +10,8 @@
 #include "framebuffer.h"
 #include "palette_rgb.h"
 #include "png_file.h"
-#include "session.h"
+#include "failure.h"
+#include "program_name.h"
 #include "settings.h"
 #include "whole_file.h"
 
@@ -157,14 +158,13 @@ static void save()
     next_number = number + 1;
 }
 
-void figure_finished()
+bool figure_finished()
 {
     if (!touched)
-        return;
+        return false;
     touched = false;
     if (!settings.save_dir.empty())
         save();
     ++finished_count;
-    if (settings.figures > 0 && finished_count >= settings.figures)
-        quit_run();
+    return settings.figures > 0 && finished_count >= settings.figures;
 }

@@ -11,6 +11,6 @@ void figure_touched();
 
 // The figure on screen is finished (its palette is about to be replaced,
 // the screen cleared or graphics mode left): saved in the palette it was
-// drawn in, and counted, unless nothing was drawn. Ends the run, as ESC
-// would, once the figure limit is reached.
-void figure_finished();
+// drawn in, and counted, unless nothing was drawn. True once the figure
+// limit is reached: the caller ends the run, as ESC would.
+bool figure_finished();

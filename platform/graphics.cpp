@@ -1,24 +1,50 @@
 // Drawing into the graphics screen.
 #include <cstring>
 
+#include "console.h"
 #include "display.h"
 #include "figure_saver.h"
 #include "framebuffer.h"
+#include "key_sources.h"
 #include "pacing.h"
+#include "presenter.h"
+#include "quit.h"
 #include "raster.h"
+#include "session.h"
 #include "video_mode.h"
 
 static uint8_t current_colour = 15;
 static int16_t current_x = 0;
 static int16_t current_y = 0;
 
+// The figure limit reached, or the user closed the window while the
+// platform rested: the run ends as ESC ends it.
+static void end_if(bool limit_reached)
+{
+    if (limit_reached || close_requested())
+        quit_run();
+}
+
 void remap_all_palette(const int32_t palette[16])
 {
     if (!in_graphics_mode())
         return;
-    figure_finished();
+    end_if(figure_finished());
     pace_new_picture();
+    end_if(false);
     std::memcpy(screen.palette, palette, sizeof screen.palette);
+    screen_changed();
+}
+
+void clear_screen()
+{
+    ensure_session();
+    if (!in_graphics_mode()) {
+        console_clear();
+        return;
+    }
+    end_if(figure_finished());
+    std::memset(screen.pixels, 0, sizeof screen.pixels);
     screen_changed();
 }
 
@@ -41,6 +67,7 @@ static void draw(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint8_t colour)
                                  y1, colour);
     figure_touched();
     pace_pixels(pixels);
+    end_if(false);
 }
 
 void line_to(int16_t x, int16_t y)

@@ -1,21 +1,27 @@
 // Where keys come from: the terminal (raw, escape sequences decoded),
 // standard input as plain bytes when it is not a terminal (0 and a byte
-// make an extended key), and the graphics window.
+// make an extended key), and the display's own events (a window).
 #pragma once
 #include <cstdint>
 
-// Takes in whatever has arrived. Never waits.
+// Takes in whatever has arrived. Never waits. Called far more often than
+// keys come while drawing, so it looks at most once a millisecond.
 void pump_keys();
 
-// Waits, idle, until the keyboard buffer holds a key. When no key can ever
-// arrive (standard input ended and no window open) the run ends as closing
-// the window ends it.
-void wait_for_key();
+// The same, looking now.
+void pump_keys_now();
 
-// The same wait, for at most timeout_ms.
-void wait_for_key(int timeout_ms);
+// Standard input has ended: no key can come from it any more.
+bool input_ended();
 
-// Rests for at most duration_us, taking in keys as they arrive, so that a
-// terminal's bytes are timed when they come (a lone ESC is told from the
-// start of a sequence by that); returns early when input arrives.
-void rest_taking_keys(int64_t duration_us);
+// The user asked the display to close (the window's close button).
+bool close_requested();
+
+// When the keys must be looked at again to settle a sequence the terminal
+// has begun (a lone ESC is told from a sequence by a quiet moment),
+// monotonic microseconds; -1 when nothing is held.
+int64_t keys_due_us();
+
+// Waits at most timeout_us (-1: without limit) for standard input to have
+// something to take; at once when there is nothing it could take.
+void wait_for_input(int64_t timeout_us);

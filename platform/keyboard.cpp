@@ -2,7 +2,9 @@
 
 #include "key_buffer.h"
 #include "key_sources.h"
-#include "pacing.h"
+#include "key_wait.h"
+#include "presenter.h"
+#include "quit.h"
 #include "session.h"
 
 // An extended key is read in two calls; its scan code waits here.
@@ -14,6 +16,8 @@ int16_t key_waiting()
     if (held_scan >= 0)
         return 1;
     pump_keys();
+    if (close_requested())
+        quit_run();
     return key_buffer_empty() ? 0 : 1;
 }
 
@@ -59,6 +63,8 @@ key_text poll_key()
     ensure_session();
     key_text text = {0, {0, 0}};
     pump_keys();
+    if (close_requested())
+        quit_run();
     if (key_buffer_empty()) {
         rest_if_idle();
         return text;

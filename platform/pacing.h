@@ -1,6 +1,5 @@
-// The emulated adapter's drawing speed, and the presentation of the screen
-// at the display's refresh rate. The program never waits; the platform
-// idles here while it is ahead of the adapter it emulates.
+// The emulated adapter's drawing speed. The program never waits; the
+// platform rests here while it is ahead of the adapter it emulates.
 #pragma once
 #include <cstdint>
 
@@ -11,17 +10,8 @@ void pacing_restart();
 // count pixels were drawn.
 void pace_pixels(int32_t count);
 
-// The palette or the whole screen changed: show it at the next frame.
-void screen_changed();
-
-// A new picture is about to replace the one on screen (a new palette). In
-// a window, pictures follow one another at most three times a second, so
-// that a run of short figures never strobes; the one on screen is shown for
-// the rest of that third of a second first.
+// A new picture is about to replace the one on screen (a new palette). On
+// a display someone watches, pictures follow one another at most three
+// times a second, so that a run of short figures never strobes; the one on
+// screen is shown for the rest of that third of a second first.
 void pace_new_picture();
-
-// Called while the program waits for a key: shows what is due.
-void pacing_idle();
-
-// Grows with every change of the screen: lines, palettes, clears.
-uint64_t screen_activity();

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "display.h"
+#include "quit.h"
 #include "video_mode.h"
 
 void end_run(int status)
@@ -9,4 +11,10 @@ void end_run(int status)
     if (status != 0)
         explain_refusal();
     std::exit(status);
+}
+
+void quit_run()
+{
+    restore_video_mode();
+    std::exit(0);
 }

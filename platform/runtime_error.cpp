@@ -7,6 +7,7 @@
 #include "console.h"
 #include "key_buffer.h"
 #include "key_sources.h"
+#include "key_wait.h"
 #include "session.h"
 #include "terminal.h"
 #include "video_mode.h"
@@ -26,7 +27,7 @@ void runtime_error(const char* message, const char* module, uint16_t segment, ui
         // Keys typed before the message was there do not answer it.
         timespec pause = {0, 500 * 1000 * 1000};
         nanosleep(&pause, nullptr);
-        pump_keys();
+        pump_keys_now();
         key_buffer_clear();
         wait_for_key();
         key_buffer_clear();

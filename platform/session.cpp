@@ -6,26 +6,19 @@
 #include <string>
 
 #include "console.h"
-#include "display.h"
+#include "display_device.h"
 #include "emergency.h"
 #include "figure_saver.h"
+#include "program_name.h"
 #include "settings.h"
 #include "signals.h"
 #include "terminal.h"
-#include "window.h"
-
-extern "C" char* program_invocation_short_name;
 
 static bool started = false;
 
 static const char* environment(const char* name)
 {
     return std::getenv(name);
-}
-
-const char* program_name()
-{
-    return program_invocation_short_name;
 }
 
 static void stop_usage(const std::string& why)
@@ -37,7 +30,7 @@ static void stop_usage(const std::string& why)
 // Whatever way the run ends normally, the display and terminal go back.
 static void at_exit()
 {
-    window_shutdown();
+    display().shutdown();
     console_finish();
     emergency_cleanup();
 }
@@ -52,22 +45,8 @@ void ensure_session()
         stop_usage(why);
     if (!settings.save_dir.empty() && !saver_prepare(settings.save_dir, why))
         stop_usage("PRISMO_SAVE=" + quoted_value(settings.save_dir.c_str()) + " is not usable: " + why);
+    use_display(settings.display == display_kind::window ? window_display : headless_display);
     terminal_start();
     signals_install();
     std::atexit(at_exit);
-}
-
-void quit_run()
-{
-    restore_video_mode();
-    std::exit(0);
-}
-
-void fail_run(const char* why)
-{
-    std::string message = why;  // the caller's text may live in what is torn down
-    window_close();
-    console_finish();
-    std::fprintf(stderr, "%s: %s\n", program_name(), message.c_str());
-    std::exit(1);
 }

@@ -1,17 +1,19 @@
 #include "video_mode.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "console.h"
 #include "display.h"
+#include "display_device.h"
 #include "figure_saver.h"
 #include "framebuffer.h"
 #include "pacing.h"
+#include "program_name.h"
 #include "session.h"
 #include "settings.h"
-#include "window.h"
 
 framebuffer screen;
 static bool graphics = false;
@@ -59,7 +61,7 @@ int16_t set_video_mode(int16_t mode)
     // A mode switch loads the adapter's default palette; the programs load
     // their own before drawing, so black is as good as any.
     std::memset(screen.palette, 0, sizeof screen.palette);
-    if (settings.display == display_kind::window && !window_open(height, refusal))
+    if (!display().open(height, refusal))
         return 0;
     refusal.clear();
     graphics = true;
@@ -70,24 +72,17 @@ int16_t set_video_mode(int16_t mode)
 void restore_video_mode()
 {
     ensure_session();
+    bool limit_reached = false;
     if (graphics) {
-        figure_finished();
-        window_close();
+        limit_reached = figure_finished();
+        display().close();
         graphics = false;
     }
     console_clear();
-}
-
-void clear_screen()
-{
-    ensure_session();
-    if (graphics) {
-        figure_finished();
-        std::memset(screen.pixels, 0, sizeof screen.pixels);
-        screen_changed();
-    } else {
-        console_clear();
-    }
+    // The last figure allowed was finished on the way out: the run ends
+    // here, as ESC ends it.
+    if (limit_reached)
+        std::exit(0);
 }
 
 void set_cursor(int16_t row, int16_t column)

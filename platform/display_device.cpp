@@ -1,0 +1,13 @@
+#include "display_device.h"
+
+static const display_device* current = &headless_display;
+
+const display_device& display()
+{
+    return *current;
+}
+
+void use_display(const display_device& device)
+{
+    current = &device;
+}

@@ -1,0 +1,18 @@
+#include "failure.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "console.h"
+#include "display_device.h"
+#include "program_name.h"
+
+void fail_run(const char* why)
+{
+    std::string message = why;  // the caller's text may live in what is torn down
+    display().close();
+    console_finish();
+    std::fprintf(stderr, "%s: %s\n", program_name(), message.c_str());
+    std::exit(1);
+}

@@ -1,0 +1,45 @@
+// The framebuffer alone, shown to no one: for galleries and tests.
+#include "display_device.h"
+
+static bool opened = false;
+
+static bool open(int16_t, std::string&)
+{
+    opened = true;
+    return true;
+}
+
+static void close()
+{
+    opened = false;
+}
+
+static bool is_open()
+{
+    return opened;
+}
+
+static void present() {}
+
+static bool pump()
+{
+    return false;
+}
+
+static int64_t events_every_us()
+{
+    return -1;
+}
+
+static int64_t frame_us()
+{
+    return 0;
+}
+
+static void shutdown()
+{
+    opened = false;
+}
+
+const display_device headless_display = {"headless", open,     close,    is_open,    present,
+                                         pump,       events_every_us, frame_us, shutdown};

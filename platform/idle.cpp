@@ -1,0 +1,43 @@
+#include "idle.h"
+
+#include "display_device.h"
+#include "key_buffer.h"
+#include "key_sources.h"
+#include "monotonic.h"
+#include "presenter.h"
+
+void keep_up(int64_t now_us)
+{
+    pump_keys();
+    present_if_due(now_us);
+}
+
+static int64_t earlier(int64_t a, int64_t b)
+{
+    if (a < 0)
+        return b;
+    if (b < 0)
+        return a;
+    return a < b ? a : b;
+}
+
+void rest_until(int64_t deadline_us, bool until_key)
+{
+    for (;;) {
+        pump_keys_now();
+        int64_t now = monotonic_us();
+        present_if_due(now);
+        if (close_requested())
+            return;
+        int64_t events = display().events_every_us();
+        if (until_key && (!key_buffer_empty() || (input_ended() && events < 0)))
+            return;
+        if (deadline_us >= 0 && now >= deadline_us)
+            return;
+        int64_t wake = earlier(deadline_us, keys_due_us());
+        wake = earlier(wake, next_present_us());
+        if (events >= 0)
+            wake = earlier(wake, now + events);
+        wait_for_input(wake < 0 ? -1 : wake > now ? wake - now : 0);
+    }
+}

@@ -1,0 +1,21 @@
+#include "key_wait.h"
+
+#include "display_device.h"
+#include "idle.h"
+#include "key_buffer.h"
+#include "key_sources.h"
+#include "monotonic.h"
+#include "pacing.h"
+#include "quit.h"
+
+void wait_for_key(int timeout_ms)
+{
+    int64_t deadline = timeout_ms < 0 ? -1 : monotonic_us() + int64_t(timeout_ms) * 1000;
+    rest_until(deadline, true);
+    if (close_requested())
+        quit_run();
+    if (key_buffer_empty() && input_ended() && display().events_every_us() < 0)
+        quit_run();
+    if (!key_buffer_empty())
+        pacing_restart();
+}
