@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-build_packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev)
+build_packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev libchafa-dev zlib1g-dev)
 test_packages=(googletest libgtest-dev tmux xvfb xauth xdotool xterm imagemagick python3)
 bench_packages=(valgrind procps)
 
