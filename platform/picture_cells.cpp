@@ -242,9 +242,9 @@ void draw_cells(const cell_frame& frame, std::string& out)
             old = c;
             char* at = chunk;
             move_to(at, pen, x, y);
+            // After the last column the next cell is on another row, which
+            // a cursor move reaches: nothing is written while a wrap is due.
             put_cell(at, pen, frame.depth, frame.quarters, c);
-            if (pen.x >= shown.cols)
-                pen.x = -1;  // at the last column the terminal waits to wrap
             out.append(chunk, size_t(at - chunk));
         }
     }
