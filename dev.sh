@@ -50,6 +50,7 @@ bench)
     install_missing "${build_packages[@]}" "${test_packages[@]}" "${bench_packages[@]}"
     build
     build/bench/figure_time
+    build/bench/terminal_frames
     /usr/bin/python3 bench/cpu_use.py build/full/prismo
     /usr/bin/python3 bench/cpu_use.py build/vga/vgaprism
     /usr/bin/python3 bench/picture_rate.py build/full/prismo

@@ -50,11 +50,12 @@ void append_colour_row(std::string& out, const uint8_t* bits, int width)
 
 }  // namespace
 
-void append_sixel(const uint8_t* pixels, int width, int height, const uint32_t rgb[16],
-                  std::string& out)
+// The image, or with before only its pixels that differ from before's.
+static void append_bands(const uint8_t* pixels, const uint8_t* before, int width, int height,
+                         const uint32_t rgb[16], std::string& out)
 {
-    // P2 = 1: bits left clear do not touch the screen; every pixel is set
-    // in some colour anyway. Raster attributes: square pixels, the size.
+    // P2 = 1: bits left clear do not touch the screen. Raster attributes:
+    // square pixels, the size.
     out += "\033P0;1;0q\"1;1;";
     append_number(out, width);
     out += ';';
@@ -74,8 +75,12 @@ void append_sixel(const uint8_t* pixels, int width, int height, const uint32_t r
         bool used[16] = {};
         int rows = height - top < 6 ? height - top : 6;
         for (int r = 0; r < rows; ++r) {
-            const uint8_t* row = pixels + size_t(top + r) * size_t(width);
+            size_t start = size_t(top + r) * size_t(width);
+            const uint8_t* row = pixels + start;
+            const uint8_t* old = before ? before + start : nullptr;
             for (int x = 0; x < width; ++x) {
+                if (old && old[x] == row[x])
+                    continue;
                 int c = row[x] & 15;
                 band_bits[size_t(c) * size_t(width) + size_t(x)] |= uint8_t(1 << r);
                 used[c] = true;
@@ -96,4 +101,16 @@ void append_sixel(const uint8_t* pixels, int width, int height, const uint32_t r
         }
     }
     out += "\033\\";
+}
+
+void append_sixel(const uint8_t* pixels, int width, int height, const uint32_t rgb[16],
+                  std::string& out)
+{
+    append_bands(pixels, nullptr, width, height, rgb, out);
+}
+
+void append_sixel_changes(const uint8_t* pixels, const uint8_t* before, int width, int height,
+                          const uint32_t rgb[16], std::string& out)
+{
+    append_bands(pixels, before, width, height, rgb, out);
 }

@@ -25,7 +25,7 @@ terminal_kind detect_terminal(picture_choice choice, const char* const* environm
     static const char* const none[] = {nullptr};
     ChafaTermInfo* info = chafa_term_db_detect(chafa_term_db_get_default(),
                                                const_cast<gchar**>(environment ? environment : none));
-    terminal_kind kind{picture_kind::symbols, colour_depth::indexed_16, true};
+    terminal_kind kind{picture_kind::symbols, colour_depth::indexed_16, true, false};
     if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_SET_COLOR_FGBG_DIRECT) &&
         chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_SET_COLOR_FG_DIRECT) &&
         chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_SET_COLOR_BG_DIRECT))
@@ -40,8 +40,8 @@ terminal_kind detect_terminal(picture_choice choice, const char* const* environm
 
     const char* term = variable(environment, "TERM");
     // The DEC terminals that brought sixels, which chafa does not list.
-    if (kind.picture == picture_kind::symbols &&
-        (starts_with(term, "vt340") || starts_with(term, "vt330") || starts_with(term, "vt382")))
+    bool dec = starts_with(term, "vt340") || starts_with(term, "vt330") || starts_with(term, "vt382");
+    if (kind.picture == picture_kind::symbols && dec)
         kind.picture = picture_kind::sixel;
     // The Linux console's fonts have the half blocks but no quadrants.
     if (std::strcmp(term, "linux") == 0 || starts_with(term, "linux-"))
@@ -53,5 +53,7 @@ terminal_kind detect_terminal(picture_choice choice, const char* const* environm
         kind.picture = picture_kind::sixel;
     else if (choice == picture_choice::symbols)
         kind.picture = picture_kind::symbols;
+    if (kind.picture == picture_kind::sixel)
+        kind.image_layers = *variable(environment, "XTERM_VERSION") != 0 || dec;
     return kind;
 }

@@ -13,6 +13,12 @@ struct terminal_kind {
     picture_kind picture;
     colour_depth depth;  // colours of the block symbols
     bool quarters;       // quadrant blocks; false: half blocks only (the Linux console)
+    // The terminal lays a new sixel image over the pixels of the ones
+    // under it, so that a frame need only set the pixels that changed:
+    // xterm (which says so in XTERM_VERSION) and the DEC terminals. Others
+    // replace whole cells of images. (kitty 0.26 does not show an edit of
+    // an image's frame, so its images are always sent whole.)
+    bool image_layers;
 };
 
 // best: as the terminal's environment tells; the others force that kind

@@ -15,13 +15,14 @@ constexpr int screen_w = 640;
 constexpr int largest_h = 480;
 
 struct picture_state {
-    terminal_kind kind{picture_kind::symbols, colour_depth::direct, true};
+    terminal_kind kind{picture_kind::symbols, colour_depth::direct, true, false};
     bool drawn = false;  // the terminal shows the last frame as sent
     std::vector<uint8_t> last_pixels = std::vector<uint8_t>(size_t(screen_w) * largest_h);
     uint32_t last_rgb[16] = {};
     int last_height = 0;
     terminal_size last_size{};
     std::vector<uint8_t> scaled;
+    std::vector<uint8_t> shown;  // the last image, for sending only what changed in it
 };
 
 picture_state picture;
@@ -111,6 +112,39 @@ void render_symbols(const uint8_t* pixels, int height, const uint32_t rgb[16],
     draw_cells(frame, out);
 }
 
+// The sixel image, or after the first only the text rows of it whose
+// pixels changed, each run of them as an image of its own: a new image
+// covers what an old one showed in its cells, on terminals that composite
+// images and on those that keep one image a cell alike.
+void append_sixel_rows(const uint8_t* image, int width, int height, const uint32_t rgb[16],
+                       const picture_place& place, int cell_h, bool all, std::string& out)
+{
+    size_t row_bytes = size_t(width) * size_t(cell_h);
+    size_t size = size_t(width) * size_t(height);
+    if (picture.shown.size() < size)
+        picture.shown.resize(size);
+    const uint8_t* before = picture.shown.data();
+    auto changed = [&](int row) {
+        size_t first = size_t(row) * row_bytes;
+        size_t n = first + row_bytes > size ? size - first : row_bytes;
+        return all || std::memcmp(image + first, before + first, n) != 0;
+    };
+    for (int row = 0; row < place.rows;) {
+        if (!changed(row)) {
+            ++row;
+            continue;
+        }
+        int end = row + 1;
+        while (end < place.rows && changed(end))
+            ++end;
+        int top = row * cell_h;
+        int bottom = end * cell_h < height ? end * cell_h : height;
+        append_cursor_to(out, place.col, place.row + row);
+        append_sixel(image + size_t(top) * size_t(width), width, bottom - top, rgb, out);
+        row = end;
+    }
+}
+
 void render_image(const uint8_t* pixels, int height, const uint32_t rgb[16], const cell_grid& grid,
                   bool whole, std::string& out)
 {
@@ -135,11 +169,21 @@ void render_image(const uint8_t* pixels, int height, const uint32_t rgb[16], con
     scale_picture(pixels, screen_w, height, image, width, image_h, background);
     if (whole)
         append_black_screen(out, grid, kind.depth);
-    append_cursor_to(out, place.col, place.row);
-    if (sixel)
-        append_sixel(image, width, image_h, rgb, out);
-    else
+    bool same_colours = std::memcmp(picture.last_rgb, rgb, sizeof picture.last_rgb) == 0;
+    size_t size = size_t(width) * size_t(image_h);
+    if (sixel && kind.image_layers && !whole && same_colours) {
+        if (std::memcmp(image, picture.shown.data(), size) != 0) {
+            append_cursor_to(out, place.col, place.row);
+            append_sixel_changes(image, picture.shown.data(), width, image_h, rgb, out);
+        }
+    } else if (sixel) {
+        append_sixel_rows(image, width, image_h, rgb, place, grid.cell_h, whole || !same_colours,
+                          out);
+    } else {
+        append_cursor_to(out, place.col, place.row);
         append_kitty(image, width, image_h, rgb, place.cols, place.rows, out);
+    }
+    picture.scaled.swap(picture.shown);
 }
 
 }  // namespace

@@ -69,6 +69,32 @@ INSTANTIATE_TEST_SUITE_P(
         kind_case{"symbols_chosen", {"TERM=xterm-kitty"}, picture_choice::symbols, symbols, direct,
                   true}));
 
+// Only xterm, which names itself in XTERM_VERSION, and the DEC terminals
+// are known to lay sixels over older ones; foot and WezTerm replace cells.
+TEST(terminal_environment, knows_where_images_lie_in_layers)
+{
+    struct layers_case {
+        std::vector<const char*> environment;
+        picture_choice choice;
+        bool layers;
+    };
+    const layers_case cases[] = {
+        {{"TERM=xterm-256color", "XTERM_VERSION=XTerm(379)"}, picture_choice::sixel, true},
+        {{"TERM=vt340"}, picture_choice::best, true},
+        {{"TERM=foot"}, picture_choice::best, false},
+        {{"TERM=xterm-256color", "TERM_PROGRAM=WezTerm"}, picture_choice::best, false},
+        {{"TERM=xterm-kitty"}, picture_choice::best, false},
+        {{"TERM=xterm-256color"}, picture_choice::kitty, false},
+        {{"TERM=xterm-256color", "XTERM_VERSION=XTerm(379)"}, picture_choice::best, false},
+    };
+    for (const layers_case& c : cases) {
+        std::vector<const char*> environment = c.environment;
+        environment.push_back(nullptr);
+        EXPECT_EQ(detect_terminal(c.choice, environment.data()).image_layers, c.layers)
+            << c.environment[0];
+    }
+}
+
 // A name merely starting like a variable is not it.
 TEST(terminal_environment, reads_whole_names_only)
 {

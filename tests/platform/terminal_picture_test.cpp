@@ -35,7 +35,7 @@ std::string render(const screen_picture& s, const terminal_size& size)
 
 terminal_kind symbols_in(colour_depth depth, bool quarters = true)
 {
-    return terminal_kind{picture_kind::symbols, depth, quarters};
+    return terminal_kind{picture_kind::symbols, depth, quarters, false};
 }
 
 const char* depth_name(colour_depth d)
@@ -263,7 +263,7 @@ class sixel_frame : public testing::TestWithParam<image_case> {};
 TEST_P(sixel_frame, is_one_whole_image_clear_of_the_last_row)
 {
     const image_case& c = GetParam();
-    terminal_picture_setup(terminal_kind{picture_kind::sixel, colour_depth::direct, true});
+    terminal_picture_setup(terminal_kind{picture_kind::sixel, colour_depth::direct, true, false});
     screen_picture s;
     s.height = c.height;
     s.line(0, c.height / 2, 639, c.height / 2 + 1, 13);
@@ -313,7 +313,7 @@ class kitty_frame : public testing::TestWithParam<image_case> {};
 TEST_P(kitty_frame, is_a_png_of_the_screen_over_four_three_cells)
 {
     const image_case& c = GetParam();
-    terminal_picture_setup(terminal_kind{picture_kind::kitty, colour_depth::direct, true});
+    terminal_picture_setup(terminal_kind{picture_kind::kitty, colour_depth::direct, true, false});
     screen_picture s;
     s.height = c.height;
     for (int i = 0; i < 40; ++i)
@@ -344,13 +344,115 @@ INSTANTIATE_TEST_SUITE_P(terminals, kitty_frame,
                                          image_case{200, 60, 0, 0, 480},
                                          image_case{200, 60, 0, 0, 350}));
 
+// The picture area in pixels as the images sent so far leave it, each
+// laid over the earlier ones where it sets pixels.
+struct image_canvas {
+    int col, row, cell_w, cell_h, width, height;
+    std::vector<int> pixels;
+    void lay(const screen_image& image)
+    {
+        int left = (image.col - col) * cell_w, top = (image.row - row) * cell_h;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x) {
+                int p = image.pixels[size_t(y) * size_t(image.width) + size_t(x)];
+                int cx = left + x, cy = top + y;
+                if (p >= 0 && cx >= 0 && cy >= 0 && cx < width && cy < height)
+                    pixels[size_t(cy) * size_t(width) + size_t(cx)] = p;
+            }
+    }
+};
+
+struct layers_case {
+    picture_kind kind;
+    bool layers;
+    int cols, rows, px_w, px_h;
+};
+
+void PrintTo(const layers_case& c, std::ostream* out)
+{
+    *out << (c.kind == picture_kind::sixel ? "sixels " : "kitty images ")
+         << (c.layers ? "laid over " : "replacing cells ") << c.cols << "x" << c.rows;
+}
+
+class image_frames : public testing::TestWithParam<layers_case> {};
+
+// Later frames send less than the whole image and, laid over what the
+// terminal shows, make the image a whole frame would. Where the terminal
+// replaces whole cells of images, every image sent fills its cells.
+TEST_P(image_frames, add_up_to_the_whole_image)
+{
+    const layers_case& c = GetParam();
+    terminal_kind kind{c.kind, colour_depth::direct, true, c.layers};
+    terminal_size size{c.cols, c.rows, c.px_w, c.px_h};
+    cell_grid grid = terminal_cells(c.cols, c.rows, c.px_w, c.px_h);
+    terminal_picture_setup(kind);
+    screen_picture s;
+    std::vector<screen_picture> frames;
+    for (int i = 0; i < 5; ++i) {
+        s.line(30 * i, 0, 639 - 30 * i, 200 + 20 * i, uint8_t(1 + i));
+        frames.push_back(s);
+    }
+    s.rgb[2] = 0x123456;  // a new palette: all of it again
+    frames.push_back(s);
+    s.pixels.assign(s.pixels.size(), 0);
+    frames.push_back(s);
+
+    terminal_screen first(c.cols, c.rows);
+    play(first, render(frames[0], size));
+    ASSERT_EQ(first.images.size(), 1u);
+    const screen_image& whole_image = first.images[0];
+    image_canvas canvas{whole_image.col, whole_image.row, grid.cell_w, grid.cell_h,
+                        whole_image.width, whole_image.height, whole_image.pixels};
+    for (size_t i = 1; i < frames.size(); ++i) {
+        std::string out = render(frames[i], size);
+        terminal_screen later(c.cols, c.rows);
+        play(later, out);
+        ASSERT_EQ(later.faults, "") << "frame " << i;
+        for (const screen_image& image : later.images) {
+            if (c.kind == picture_kind::kitty) {
+                // One image, edited in place or sent whole again.
+                EXPECT_EQ(image.col, whole_image.col);
+                EXPECT_EQ(image.row, whole_image.row);
+                EXPECT_EQ(image.width, whole_image.width);
+                EXPECT_EQ(image.height, whole_image.height);
+            }
+            canvas.lay(image);
+            if (!c.layers) {
+                EXPECT_EQ(image.width, whole_image.width);
+                EXPECT_TRUE(image.height % grid.cell_h == 0 ||
+                            image.row * grid.cell_h + image.height ==
+                                whole_image.row * grid.cell_h + whole_image.height);
+                for (int p : image.pixels)
+                    ASSERT_GE(p, 0) << "frame " << i << ": a clear pixel in a cell it replaces";
+            }
+        }
+        terminal_picture_redraw_all();
+        std::string all = render(frames[i], size);
+        if (i < 5 && (c.layers || c.kind == picture_kind::sixel)) {
+            EXPECT_LT(out.size(), all.size()) << "frame " << i;
+        }
+        terminal_screen fresh(c.cols, c.rows);
+        play(fresh, all);
+        ASSERT_EQ(fresh.images.size(), 1u);
+        ASSERT_EQ(canvas.pixels, fresh.images[0].pixels) << "frame " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    terminals, image_frames,
+    testing::Values(layers_case{picture_kind::sixel, true, 80, 25, 640, 425},
+                    layers_case{picture_kind::sixel, false, 80, 25, 640, 425},
+                    layers_case{picture_kind::sixel, false, 200, 60, 0, 0},
+                    layers_case{picture_kind::sixel, true, 100, 80, 800, 1280},
+                    layers_case{picture_kind::kitty, false, 200, 60, 0, 0}));
+
 // Images are sent again only when the screen changed; the margins only
 // with the first.
 TEST(images, are_sent_again_only_when_the_screen_changed)
 {
     const picture_kind kinds[] = {picture_kind::sixel, picture_kind::kitty};
     for (picture_kind kind : kinds) {
-        terminal_picture_setup(terminal_kind{kind, colour_depth::direct, true});
+        terminal_picture_setup(terminal_kind{kind, colour_depth::direct, true, false});
         screen_picture s;
         s.line(0, 0, 639, 479, 12);
         terminal_size size{80, 25, 640, 425};

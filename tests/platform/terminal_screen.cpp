@@ -231,7 +231,8 @@ struct player {
             kitty_image.col = x;
             kitty_image.row = y;
             if (keys.find("a=T") == std::string::npos || keys.find("f=100") == std::string::npos ||
-                keys.find("q=2") == std::string::npos || keys.find("C=1") == std::string::npos)
+                keys.find("q=2") == std::string::npos || keys.find("C=1") == std::string::npos ||
+                keys.find("i=1") == std::string::npos)
                 fault("kitty keys " + keys);
             size_t c = keys.find(",c="), r = keys.find(",r=");
             if (c != std::string::npos)
@@ -344,13 +345,20 @@ void player::decode_kitty_png()
     for (int i = 0; i < count; ++i)
         image.rgb[size_t(i)] = uint32_t(palette[i].red) << 16 | uint32_t(palette[i].green) << 8 |
                                palette[i].blue;
+    std::vector<bool> clear(256, false);
+    png_bytep alpha = nullptr;
+    int alphas = 0;
+    if (png_get_tRNS(png, info, &alpha, &alphas, nullptr))
+        for (int i = 0; i < alphas; ++i)
+            clear[size_t(i)] = alpha[i] == 0;
     png_set_packing(png);
     std::vector<png_byte> row(size_t(image.width));
     image.pixels.resize(size_t(image.width) * size_t(image.height));
     for (int yy = 0; yy < image.height; ++yy) {
         png_read_row(png, row.data(), nullptr);
         for (int xx = 0; xx < image.width; ++xx)
-            image.pixels[size_t(yy) * size_t(image.width) + size_t(xx)] = row[size_t(xx)];
+            image.pixels[size_t(yy) * size_t(image.width) + size_t(xx)] =
+                clear[row[size_t(xx)]] ? -1 : row[size_t(xx)];
     }
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
