@@ -15,7 +15,7 @@ cd "$(dirname "$0")"
 
 # console-setup-linux: the VGA's character shapes for the text screen in a window.
 build_packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev zlib1g-dev libx11-dev
-                console-setup-linux)
+                libchafa-dev console-setup-linux)
 test_packages=(googletest libgtest-dev tmux xvfb xauth xdotool xterm imagemagick python3
                clang-14 libclang-rt-14-dev llvm-14)
 bench_packages=(valgrind procps)
@@ -191,6 +191,7 @@ bench)
     install_missing "${build_packages[@]}" "${test_packages[@]}" "${bench_packages[@]}"
     build
     build/bench/figure_time
+    build/bench/terminal_frames
     /usr/bin/python3 bench/cpu_use.py build/full/prismo
     /usr/bin/python3 bench/cpu_use.py build/vga/vgaprism
     /usr/bin/python3 bench/picture_rate.py build/full/prismo

@@ -1,0 +1,30 @@
+// The picture as block symbols, two colours a cell: each cell split in
+// quarters (the quadrant blocks) or in a top and a bottom half (the half
+// blocks, for fonts without quadrants such as the Linux console's). Only
+// cells that differ from what the previous frame left are sent.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "picture_fit.h"
+#include "terminal_colours.h"
+
+struct cell_frame {
+    // Colour indices, place.cols * 2 by place.rows * 2 for quarters,
+    // place.cols by place.rows * 2 for halves; rgb is what they show,
+    // colour the terminal colour of each (terminal_colours).
+    const uint8_t* sub;
+    const uint32_t* rgb;
+    const uint32_t* colour;
+    colour_depth depth;
+    bool quarters;
+    picture_place place;
+    int term_cols, term_rows;  // the margins round the picture are black
+};
+
+// Appends to out what brings the terminal from the previous frame to this
+// one; nothing when they are the same.
+void draw_cells(const cell_frame& frame, std::string& out);
+
+// The next draw_cells sends every cell of the terminal, as after a clear.
+void forget_cells();

@@ -1,0 +1,116 @@
+#include "picture_sixel.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// Per band: each colour's six-pixel columns, 16 rows of width bytes.
+std::vector<uint8_t> band_bits;
+
+void append_number(std::string& out, int n)
+{
+    char digits[12];
+    int count = 0;
+    do {
+        digits[count++] = char('0' + n % 10);
+        n /= 10;
+    } while (n > 0);
+    while (count > 0)
+        out += digits[--count];
+}
+
+void append_run(std::string& out, uint8_t bits, int length)
+{
+    char sixel = char('?' + bits);
+    if (length > 3) {
+        out += '!';
+        append_number(out, length);
+        out += sixel;
+    } else {
+        out.append(size_t(length), sixel);
+    }
+}
+
+// One colour's row of a band, up to its last drawn column.
+void append_colour_row(std::string& out, const uint8_t* bits, int width)
+{
+    int end = width;
+    while (end > 0 && bits[end - 1] == 0)
+        --end;
+    int x = 0;
+    while (x < end) {
+        int run = x + 1;
+        while (run < end && bits[run] == bits[x])
+            ++run;
+        append_run(out, bits[x], run - x);
+        x = run;
+    }
+}
+
+}  // namespace
+
+// The image, or with before only its pixels that differ from before's.
+static void append_bands(const uint8_t* pixels, const uint8_t* before, int width, int height,
+                         const uint32_t rgb[16], std::string& out)
+{
+    // P2 = 1: bits left clear do not touch the screen. Raster attributes:
+    // square pixels, the size.
+    out += "\033P0;1;0q\"1;1;";
+    append_number(out, width);
+    out += ';';
+    append_number(out, height);
+    for (int i = 0; i < 16; ++i) {
+        out += '#';
+        append_number(out, i);
+        out += ";2";
+        for (int shift = 16; shift >= 0; shift -= 8) {
+            out += ';';
+            append_number(out, int(((rgb[i] >> shift & 255) * 100 + 127) / 255));
+        }
+    }
+    band_bits.resize(size_t(16) * size_t(width));
+    for (int top = 0; top < height; top += 6) {
+        std::memset(band_bits.data(), 0, band_bits.size());
+        bool used[16] = {};
+        int rows = height - top < 6 ? height - top : 6;
+        for (int r = 0; r < rows; ++r) {
+            size_t start = size_t(top + r) * size_t(width);
+            const uint8_t* row = pixels + start;
+            const uint8_t* old = before ? before + start : nullptr;
+            for (int x = 0; x < width; ++x) {
+                if (old && old[x] == row[x])
+                    continue;
+                int c = row[x] & 15;
+                band_bits[size_t(c) * size_t(width) + size_t(x)] |= uint8_t(1 << r);
+                used[c] = true;
+            }
+        }
+        if (top > 0)
+            out += '-';
+        bool first = true;
+        for (int c = 0; c < 16; ++c) {
+            if (!used[c])
+                continue;
+            if (!first)
+                out += '$';
+            first = false;
+            out += '#';
+            append_number(out, c);
+            append_colour_row(out, &band_bits[size_t(c) * size_t(width)], width);
+        }
+    }
+    out += "\033\\";
+}
+
+void append_sixel(const uint8_t* pixels, int width, int height, const uint32_t rgb[16],
+                  std::string& out)
+{
+    append_bands(pixels, nullptr, width, height, rgb, out);
+}
+
+void append_sixel_changes(const uint8_t* pixels, const uint8_t* before, int width, int height,
+                          const uint32_t rgb[16], std::string& out)
+{
+    append_bands(pixels, before, width, height, rgb, out);
+}

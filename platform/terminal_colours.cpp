@@ -1,0 +1,115 @@
+#include "terminal_colours.h"
+
+// The 16 ANSI colours as the Linux console and a VGA show them, in ANSI
+// order (red before blue).
+static const uint32_t ansi_rgb[16] = {
+    0x000000, 0xAA0000, 0x00AA00, 0xAA5500, 0x0000AA, 0xAA00AA, 0x00AAAA, 0xAAAAAA,
+    0x555555, 0xFF5555, 0x55FF55, 0xFFFF55, 0x5555FF, 0xFF55FF, 0x55FFFF, 0xFFFFFF};
+
+static const int cube_level[6] = {0, 95, 135, 175, 215, 255};
+
+static uint32_t xterm_rgb(int index)
+{
+    if (index < 16)
+        return ansi_rgb[index];
+    if (index < 232) {
+        int i = index - 16;
+        return uint32_t(cube_level[i / 36]) << 16 | uint32_t(cube_level[i / 6 % 6]) << 8 |
+               uint32_t(cube_level[i % 6]);
+    }
+    uint32_t grey = uint32_t(8 + 10 * (index - 232));
+    return grey << 16 | grey << 8 | grey;
+}
+
+// Squared distance weighted by how the eye sees red, green and blue
+// ("redmean"), good enough to pick among a terminal's colours.
+static int64_t distance(uint32_t a, uint32_t b)
+{
+    int64_t ar = a >> 16 & 255, ag = a >> 8 & 255, ab = a & 255;
+    int64_t br = b >> 16 & 255, bg = b >> 8 & 255, bb = b & 255;
+    int64_t mean_red = (ar + br) / 2;
+    int64_t dr = ar - br, dg = ag - bg, db = ab - bb;
+    return ((512 + mean_red) * dr * dr >> 8) + 4 * dg * dg + ((767 - mean_red) * db * db >> 8);
+}
+
+static uint32_t nearest(uint32_t rgb, int first, int last, int avoid)
+{
+    int best = -1;
+    int64_t best_distance = 0;
+    for (int i = first; i <= last; ++i) {
+        if (i == avoid)
+            continue;
+        int64_t d = distance(rgb, xterm_rgb(i));
+        if (best < 0 || d < best_distance) {
+            best = i;
+            best_distance = d;
+        }
+    }
+    return uint32_t(best);
+}
+
+void background_entries(const uint32_t rgb[16], bool background[16])
+{
+    for (int i = 0; i < 16; ++i)
+        background[i] = (rgb[i] & 0xFFFFFF) == (rgb[0] & 0xFFFFFF);
+}
+
+void terminal_colours(const uint32_t rgb[16], colour_depth depth, uint32_t out[16])
+{
+    bool background[16];
+    background_entries(rgb, background);
+    int first = depth == colour_depth::indexed_256 ? 16 : 0;
+    int last = depth == colour_depth::indexed_256 ? 255 : 15;
+    uint32_t ground = depth == colour_depth::direct ? 0 : nearest(rgb[0], first, last, -1);
+    for (int i = 0; i < 16; ++i) {
+        uint32_t colour = rgb[i] & 0xFFFFFF;
+        if (depth == colour_depth::direct)
+            out[i] = colour;
+        else
+            out[i] = background[i] ? ground : nearest(colour, first, last, int(ground));
+    }
+}
+
+uint32_t terminal_black(colour_depth depth)
+{
+    return depth == colour_depth::indexed_256 ? 16 : 0;
+}
+
+static void append_number(char*& at, uint32_t n)
+{
+    char digits[10];
+    int count = 0;
+    do {
+        digits[count++] = char('0' + n % 10);
+        n /= 10;
+    } while (n > 0);
+    while (count > 0)
+        *at++ = digits[--count];
+}
+
+void append_colour_parameters(char*& at, colour_depth depth, bool foreground, uint32_t colour)
+{
+    switch (depth) {
+    case colour_depth::direct:
+        *at++ = foreground ? '3' : '4';
+        *at++ = '8';
+        *at++ = ';';
+        *at++ = '2';
+        for (int shift = 16; shift >= 0; shift -= 8) {
+            *at++ = ';';
+            append_number(at, colour >> shift & 255);
+        }
+        break;
+    case colour_depth::indexed_256:
+        *at++ = foreground ? '3' : '4';
+        *at++ = '8';
+        *at++ = ';';
+        *at++ = '5';
+        *at++ = ';';
+        append_number(at, colour);
+        break;
+    case colour_depth::indexed_16:
+        append_number(at, (colour < 8 ? (foreground ? 30 : 40) : (foreground ? 82 : 92)) + colour);
+        break;
+    }
+}

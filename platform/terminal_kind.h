@@ -1,0 +1,29 @@
+// What a terminal can show of the graphics screen, told from its
+// environment (TERM, COLORTERM, TERM_PROGRAM, VTE_VERSION...) by chafa's
+// terminal database, as the chafa tool decides: kitty images where the
+// terminal speaks kitty's protocol, else sixels where it draws them, else
+// block symbols in the most colours it has.
+#pragma once
+
+#include "terminal_colours.h"
+
+enum class picture_kind { symbols, sixel, kitty };
+
+struct terminal_kind {
+    picture_kind picture;
+    colour_depth depth;  // colours of the block symbols
+    bool quarters;       // quadrant blocks; false: half blocks only (the Linux console)
+    // The terminal lays a new sixel image over the pixels of the ones
+    // under it, so that a frame need only set the pixels that changed:
+    // xterm (which says so in XTERM_VERSION) and the DEC terminals. Others
+    // replace whole cells of images. (kitty 0.26 does not show an edit of
+    // an image's frame, so its images are always sent whole.)
+    bool image_layers;
+};
+
+// best: as the terminal's environment tells; the others force that kind
+// (the colours and blocks still as told).
+enum class picture_choice { best, kitty, sixel, symbols };
+
+// environment: NAME=VALUE texts ending in nullptr, as environ.
+terminal_kind detect_terminal(picture_choice choice, const char* const* environment);

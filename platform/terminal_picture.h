@@ -1,0 +1,33 @@
+// The 16-colour graphics screen shown inside the terminal itself, for a
+// display that owns the terminal (alternate screen entered, cursor
+// hidden): every frame is one byte string, to be written at once.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "terminal_kind.h"
+
+// How pictures are drawn from now on (detect_terminal tells what the
+// terminal can show); the next frame draws the whole terminal.
+void terminal_picture_setup(const terminal_kind& kind);
+
+// The terminal's size in cells, and in pixels (TIOCGWINSZ's ws_xpixel and
+// ws_ypixel) or 0 when it does not say.
+struct terminal_size {
+    int cols, rows;
+    int px_w, px_h;
+};
+
+// Replaces out with what draws pixels (height rows of 640 colour indices,
+// height 480 or 350) in the colours rgb (0x00RRGGBB, as display_palette
+// gives them): the largest 4:3 picture the terminal holds, centred, black
+// round it, from the top left cell on (cursor moves included). Block
+// symbols send only the cells changed since the previous frame; out is
+// left empty when nothing changed at all. Once sizes are steady no frame
+// allocates, out keeping its capacity.
+void terminal_picture_render(const uint8_t* pixels, int height, const uint32_t rgb[16],
+                             const terminal_size& size, std::string& out);
+
+// Someone else drew on the terminal (cleared it, wrote text): the next
+// frame draws it whole.
+void terminal_picture_redraw_all();

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "terminal_kind.h"
+
+namespace {
+
+struct kind_case {
+    const char* name;
+    std::vector<std::string> environment;
+    picture_choice choice;
+    picture_kind picture;
+    colour_depth depth;
+    bool quarters;
+};
+
+void PrintTo(const kind_case& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class terminal_environment : public testing::TestWithParam<kind_case> {};
+
+TEST_P(terminal_environment, tells_what_the_terminal_shows_best)
+{
+    const kind_case& c = GetParam();
+    std::vector<const char*> environment;
+    for (const std::string& e : c.environment)
+        environment.push_back(e.c_str());
+    environment.push_back(nullptr);
+    terminal_kind kind = detect_terminal(c.choice, environment.data());
+    EXPECT_EQ(int(kind.picture), int(c.picture));
+    EXPECT_EQ(int(kind.depth), int(c.depth));
+    EXPECT_EQ(kind.quarters, c.quarters);
+}
+
+constexpr picture_choice best = picture_choice::best;
+constexpr picture_kind symbols = picture_kind::symbols;
+constexpr picture_kind sixel = picture_kind::sixel;
+constexpr picture_kind kitty = picture_kind::kitty;
+constexpr colour_depth direct = colour_depth::direct;
+constexpr colour_depth c256 = colour_depth::indexed_256;
+constexpr colour_depth c16 = colour_depth::indexed_16;
+
+INSTANTIATE_TEST_SUITE_P(
+    table, terminal_environment,
+    testing::Values(
+        kind_case{"kitty", {"TERM=xterm-kitty"}, best, kitty, direct, true},
+        kind_case{"truecolor_xterm", {"TERM=xterm-256color", "COLORTERM=truecolor"}, best, symbols,
+                  direct, true},
+        kind_case{"plain_xterm", {"TERM=xterm"}, best, symbols, c256, true},
+        kind_case{"tmux", {"TERM=tmux-256color", "TMUX=/tmp/tmux-0/default,1,0"}, best, symbols,
+                  c256, true},
+        kind_case{"tmux_truecolor", {"TERM=tmux-256color", "COLORTERM=truecolor"}, best, symbols,
+                  direct, true},
+        kind_case{"linux_console", {"TERM=linux"}, best, symbols, c16, false},
+        kind_case{"foot", {"TERM=foot"}, best, sixel, c256, true},
+        kind_case{"wezterm", {"TERM=xterm-256color", "TERM_PROGRAM=WezTerm"}, best, sixel, direct,
+                  true},
+        kind_case{"vt340", {"TERM=vt340"}, best, sixel, c256, true},
+        kind_case{"nothing_known", {}, best, symbols, c256, true},
+        // A choice overrides the picture kind, not the colours or glyphs.
+        kind_case{"kitty_chosen", {"TERM=linux"}, picture_choice::kitty, kitty, c16, false},
+        kind_case{"sixel_chosen", {"TERM=xterm-256color"}, picture_choice::sixel, sixel, direct,
+                  true},
+        kind_case{"symbols_chosen", {"TERM=xterm-kitty"}, picture_choice::symbols, symbols, direct,
+                  true}));
+
+// Only xterm, which names itself in XTERM_VERSION, and the DEC terminals
+// are known to lay sixels over older ones; foot and WezTerm replace cells.
+TEST(terminal_environment, knows_where_images_lie_in_layers)
+{
+    struct layers_case {
+        std::vector<const char*> environment;
+        picture_choice choice;
+        bool layers;
+    };
+    const layers_case cases[] = {
+        {{"TERM=xterm-256color", "XTERM_VERSION=XTerm(379)"}, picture_choice::sixel, true},
+        {{"TERM=vt340"}, picture_choice::best, true},
+        {{"TERM=foot"}, picture_choice::best, false},
+        {{"TERM=xterm-256color", "TERM_PROGRAM=WezTerm"}, picture_choice::best, false},
+        {{"TERM=xterm-kitty"}, picture_choice::best, false},
+        {{"TERM=xterm-256color"}, picture_choice::kitty, false},
+        {{"TERM=xterm-256color", "XTERM_VERSION=XTerm(379)"}, picture_choice::best, false},
+    };
+    for (const layers_case& c : cases) {
+        std::vector<const char*> environment = c.environment;
+        environment.push_back(nullptr);
+        EXPECT_EQ(detect_terminal(c.choice, environment.data()).image_layers, c.layers)
+            << c.environment[0];
+    }
+}
+
+// A name merely starting like a variable is not it.
+TEST(terminal_environment, reads_whole_names_only)
+{
+    const char* environment[] = {"TERMINAL=linux", "TERM=xterm-kitty", nullptr};
+    terminal_kind kind = detect_terminal(picture_choice::best, environment);
+    EXPECT_EQ(int(kind.picture), int(picture_kind::kitty));
+    EXPECT_TRUE(kind.quarters);
+}
+
+}  // namespace
