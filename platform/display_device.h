@@ -27,7 +27,9 @@ struct display_device {
 };
 
 extern const display_device window_display;
+extern const display_device terminal_display;
 extern const display_device headless_display;
+extern const display_device no_display;
 
 // The display in use; headless until one is chosen.
 const display_device& display();

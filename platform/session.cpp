@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console.h"
+#include "display_choice.h"
 #include "display_device.h"
 #include "emergency.h"
 #include "figure_saver.h"
@@ -35,6 +36,27 @@ static void at_exit()
     emergency_cleanup();
 }
 
+static const display_device& device_for(display_place place)
+{
+    switch (place) {
+    case display_place::window: return window_display;
+    case display_place::terminal: return terminal_display;
+    case display_place::headless: return headless_display;
+    case display_place::none: break;
+    }
+    return no_display;
+}
+
+bool fall_back_display()
+{
+    if (settings.display != display_kind::automatic || &display() != &window_display ||
+        !stdout_is_terminal())
+        return false;
+    display().shutdown();
+    use_display(terminal_display);
+    return true;
+}
+
 void ensure_session()
 {
     if (started)
@@ -45,7 +67,7 @@ void ensure_session()
         stop_usage(why);
     if (!settings.save_dir.empty() && !saver_prepare(settings.save_dir, why))
         stop_usage("PRISMO_SAVE=" + quoted_value(settings.save_dir.c_str()) + " is not usable: " + why);
-    use_display(settings.display == display_kind::window ? window_display : headless_display);
+    use_display(device_for(choose_display(settings.display, this_situation())));
     terminal_start();
     signals_install();
     std::atexit(at_exit);

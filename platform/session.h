@@ -4,3 +4,8 @@
 #pragma once
 
 void ensure_session();
+
+// The window chosen by default could not be opened (a desktop named but
+// not reachable): the terminal shows the graphics screen instead, where it
+// can. False when there is nothing to fall back on.
+bool fall_back_display();

@@ -114,8 +114,9 @@ static bool fail(std::string& error, const char* name, const char* value, const 
     return false;
 }
 
-static const char* const known_names[] = {"PRISMO_ADAPTER", "PRISMO_DISPLAY", "PRISMO_SPEED",
-                                          "PRISMO_CLOCK",   "PRISMO_SAVE",    "PRISMO_FIGURES"};
+static const char* const known_names[] = {"PRISMO_ADAPTER", "PRISMO_DISPLAY", "PRISMO_TERMINAL",
+                                          "PRISMO_SPEED",   "PRISMO_CLOCK",   "PRISMO_SAVE",
+                                          "PRISMO_FIGURES"};
 
 static bool is_known(const char* name, size_t length)
 {
@@ -165,14 +166,28 @@ bool parse_settings(setting_lookup lookup, const char* const* environment,
             return fail(error, "PRISMO_ADAPTER", v, "vga, ega or none");
     }
     if (const char* v = value_of(lookup, "PRISMO_DISPLAY")) {
-        if (!std::strcmp(v, "window"))
+        if (!std::strcmp(v, "auto"))
+            s.display = display_kind::automatic;
+        else if (!std::strcmp(v, "window"))
             s.display = display_kind::window;
+        else if (!std::strcmp(v, "terminal"))
+            s.display = display_kind::terminal;
         else if (!std::strcmp(v, "headless"))
             s.display = display_kind::headless;
         else
-            return fail(error, "PRISMO_DISPLAY", v, "window or headless");
+            return fail(error, "PRISMO_DISPLAY", v, "auto, window, terminal or headless");
     }
-    s.speed = s.display == display_kind::window ? default_window_speed : 0;
+    if (const char* v = value_of(lookup, "PRISMO_TERMINAL")) {
+        if (!std::strcmp(v, "kitty"))
+            s.drawing = terminal_drawing::kitty;
+        else if (!std::strcmp(v, "sixel"))
+            s.drawing = terminal_drawing::sixel;
+        else if (!std::strcmp(v, "symbols"))
+            s.drawing = terminal_drawing::symbols;
+        else
+            return fail(error, "PRISMO_TERMINAL", v, "kitty, sixel or symbols");
+    }
+    s.speed = s.display == display_kind::headless ? 0 : default_window_speed;
     if (const char* v = value_of(lookup, "PRISMO_SPEED")) {
         if (!std::strcmp(v, "max"))
             s.speed = 0;

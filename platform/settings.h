@@ -4,11 +4,17 @@
 #include <string>
 
 enum class adapter_kind { vga, ega, none };
-enum class display_kind { window, headless };
+// auto: a window where a desktop or a bare console can show one, else the
+// terminal when standard output is one, else no display at all.
+enum class display_kind { automatic, window, terminal, headless };
+
+// How the terminal display draws: as the terminal tells, or forced.
+enum class terminal_drawing { best, kitty, sixel, symbols };
 
 struct platform_settings {
     adapter_kind adapter = adapter_kind::vga;
-    display_kind display = display_kind::window;
+    display_kind display = display_kind::automatic;
+    terminal_drawing drawing = terminal_drawing::best;
     int64_t speed = 0;  // pixels per second; 0 draws as fast as the host can
     bool clock_fixed = false;
     int32_t clock_hundredths = 0;  // time of day when fixed
@@ -17,7 +23,7 @@ struct platform_settings {
 };
 
 // A period machine's drawing speed, at which an average figure stays on
-// screen for about two seconds.
+// screen for about two seconds: the default wherever someone watches.
 constexpr int64_t default_window_speed = 250000;
 
 using setting_lookup = const char* (*)(const char* name);

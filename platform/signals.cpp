@@ -26,6 +26,12 @@ static void on_stop_signal(int sig)
     std::raise(sig);
     std::signal(sig, on_stop_signal);
     terminal_resume();
+    terminal_note_redraw();
+}
+
+static void on_resize(int)
+{
+    terminal_note_redraw();
 }
 
 static void install(int sig, void (*handler)(int))
@@ -47,4 +53,6 @@ void signals_install()
         install(sig, on_fatal_signal);
     if (terminal_taken())
         install(SIGTSTP, on_stop_signal);
+    // Not restarted: a rest in progress ends, and the picture is fitted anew.
+    install(SIGWINCH, on_resize);
 }

@@ -1,7 +1,9 @@
 #include "terminal.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -9,6 +11,11 @@ static bool in_tty = false;
 static bool out_tty = false;
 static bool saved = false;
 static termios saved_modes;
+static volatile sig_atomic_t alternate = 0;
+static volatile sig_atomic_t redraw_due = 0;
+
+static constexpr char enter_alternate[] = "\x1b[?1049h\x1b[?25l\x1b[2J";
+static constexpr char leave_alternate[] = "\x1b[?25h\x1b[?1049l";
 
 static void enter_raw_mode()
 {
@@ -24,8 +31,49 @@ static void enter_raw_mode()
 
 void terminal_restore()
 {
+    if (alternate) {
+        alternate = 0;
+        terminal_write(leave_alternate, sizeof leave_alternate - 1);
+    }
     if (saved)
         tcsetattr(STDIN_FILENO, TCSANOW, &saved_modes);
+}
+
+void terminal_enter_alternate()
+{
+    if (alternate)
+        return;
+    terminal_write(enter_alternate, sizeof enter_alternate - 1);
+    alternate = 1;
+}
+
+void terminal_leave_alternate()
+{
+    if (!alternate)
+        return;
+    alternate = 0;
+    terminal_write(leave_alternate, sizeof leave_alternate - 1);
+}
+
+terminal_extent measure_terminal()
+{
+    winsize size = {};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0)
+        return {80, 25, 0, 0};
+    return {size.ws_col, size.ws_row, size.ws_xpixel, size.ws_ypixel};
+}
+
+void terminal_note_redraw()
+{
+    redraw_due = 1;
+}
+
+bool terminal_take_redraw()
+{
+    if (!redraw_due)
+        return false;
+    redraw_due = 0;
+    return true;
 }
 
 void terminal_resume()

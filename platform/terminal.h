@@ -6,8 +6,26 @@
 // stays SIGINT).
 void terminal_start();
 
-// Back to the modes found at start; safe inside a signal handler.
+// Back to the modes found at start, the main screen shown again if the
+// alternate one was in use; safe inside a signal handler.
 void terminal_restore();
+
+// The alternate screen, cursor hidden, for a picture drawn over the whole
+// terminal; leaving it brings the text screen back as it was.
+void terminal_enter_alternate();
+void terminal_leave_alternate();
+
+// The terminal's size in cells and, where it tells, in pixels (0 when not).
+struct terminal_extent {
+    int cols, rows, px_w, px_h;
+};
+terminal_extent measure_terminal();
+
+// The terminal was resized or given back to us (after Ctrl-Z, fg): what is
+// drawn on it must be drawn again. Safe inside a signal handler.
+void terminal_note_redraw();
+// True once after each such note.
+bool terminal_take_redraw();
 
 // Raw mode again after the terminal was handed back (Ctrl-Z, fg).
 void terminal_resume();

@@ -43,7 +43,7 @@ void explain_refusal()
         return;
     console_finish();
     std::fprintf(stderr,
-                 "%s: no window could be opened (%s); PRISMO_DISPLAY=headless draws without one\n",
+                 "%s: no display could be opened (%s); PRISMO_DISPLAY=headless draws without one\n",
                  program_name(), refusal.c_str());
 }
 
@@ -61,7 +61,7 @@ int16_t set_video_mode(int16_t mode)
     // A mode switch loads the adapter's default palette; the programs load
     // their own before drawing, so black is as good as any.
     std::memset(screen.palette, 0, sizeof screen.palette);
-    if (!display().open(height, refusal))
+    if (!display().open(height, refusal) && !(fall_back_display() && display().open(height, refusal)))
         return 0;
     refusal.clear();
     graphics = true;

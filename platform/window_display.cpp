@@ -2,6 +2,8 @@
 // 4:3, scaled sharply. Keys typed into it go to the keyboard buffer.
 #include <SDL.h>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "display_device.h"
 #include "framebuffer.h"
@@ -17,6 +19,32 @@ static bool video_ready = false;
 static int64_t frame_period_us = 1000000 / 60;
 static uint32_t rgb_pixels[max_screen_height * screen_width];
 
+// SDL and the libraries under it report their probing on standard error
+// (no Wayland socket, XDG_RUNTIME_DIR unset): never over the text screen.
+class quiet_stderr {
+public:
+    quiet_stderr() : saved(dup(STDERR_FILENO))
+    {
+        int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved >= 0 && null >= 0)
+            dup2(null, STDERR_FILENO);
+        if (null >= 0)
+            ::close(null);
+    }
+    ~quiet_stderr()
+    {
+        if (saved >= 0) {
+            dup2(saved, STDERR_FILENO);
+            ::close(saved);
+        }
+    }
+    quiet_stderr(const quiet_stderr&) = delete;
+    quiet_stderr& operator=(const quiet_stderr&) = delete;
+
+private:
+    int saved;
+};
+
 static bool init_video(std::string& why)
 {
     if (video_ready)
@@ -25,6 +53,7 @@ static bool init_video(std::string& why)
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    quiet_stderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         why = SDL_GetError();
         return false;

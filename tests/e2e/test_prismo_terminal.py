@@ -43,8 +43,9 @@ class TitleScreen(unittest.TestCase):
         self.assertEqual(text_at(screen, 20, 1, 24).strip(), "")
         self.assertEqual(text_at(screen, 4, 25, 23), "R A Z E D I D U R E Z O")
 
-    def test_without_a_display_it_says_why_on_standard_error(self):
-        run = Run(self, DISPLAY="", WAYLAND_DISPLAY="", SDL_VIDEODRIVER="x11")
+    def test_a_window_asked_for_without_a_desktop_says_why_on_standard_error(self):
+        run = Run(self, PRISMO_DISPLAY="window", DISPLAY="", WAYLAND_DISPLAY="",
+                  SDL_VIDEODRIVER="x11")
         run.wait_for_title()
         run.term.send("x")
         self.assertEqual(run.ended(), {"status": 1, "modes_kept": True})

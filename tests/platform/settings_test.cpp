@@ -17,14 +17,14 @@ const char* lookup(const char* name)
     return found == environment.end() ? nullptr : found->second.c_str();
 }
 
-TEST(settings, defaults_are_a_vga_in_a_window_at_period_speed)
+TEST(settings, defaults_are_a_vga_on_the_display_found_at_period_speed)
 {
     environment = {};
     platform_settings s;
     std::string error;
     ASSERT_TRUE(parse_settings(lookup, nullptr, s, error));
     EXPECT_EQ(s.adapter, adapter_kind::vga);
-    EXPECT_EQ(s.display, display_kind::window);
+    EXPECT_EQ(s.display, display_kind::automatic);
     EXPECT_EQ(s.speed, default_window_speed);
     EXPECT_FALSE(s.clock_fixed);
     EXPECT_EQ(s.figures, 0);
@@ -52,7 +52,7 @@ TEST(settings, reads_every_good_value)
     std::string error;
     ASSERT_TRUE(parse_settings(lookup, nullptr, s, error)) << error;
     EXPECT_EQ(s.adapter, adapter_kind::ega);
-    EXPECT_EQ(s.display, display_kind::window) << "empty is unset";
+    EXPECT_EQ(s.display, display_kind::automatic) << "empty is unset";
     EXPECT_EQ(s.speed, 0);
     EXPECT_TRUE(s.clock_fixed);
     EXPECT_EQ(s.clock_hundredths, ((23 * 60 + 59) * 60 + 58) * 100 + 99);
@@ -85,7 +85,7 @@ TEST_P(bad_setting, is_refused_with_its_name_and_what_it_accepts)
 
 INSTANTIATE_TEST_SUITE_P(
     table, bad_setting,
-    testing::Values(bad_case{"PRISMO_ADAPTER", "cga"}, bad_case{"PRISMO_DISPLAY", "tty"},
+    testing::Values(bad_case{"PRISMO_ADAPTER", "cga"}, bad_case{"PRISMO_DISPLAY", "tty"}, bad_case{"PRISMO_TERMINAL", "ascii"},
                     bad_case{"PRISMO_SPEED", "0"}, bad_case{"PRISMO_SPEED", "-4"},
                     bad_case{"PRISMO_SPEED", "fast"}, bad_case{"PRISMO_SPEED", "12x"},
                     bad_case{"PRISMO_CLOCK", "24:00:00.00"}, bad_case{"PRISMO_CLOCK", "12:00"},

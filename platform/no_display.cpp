@@ -1,0 +1,38 @@
+// Nowhere to show a graphics screen: no desktop, no bare console, and
+// standard output not a terminal. The graphics modes are refused.
+#include "display_device.h"
+
+static bool open(int16_t, std::string& why)
+{
+    why = "no desktop to open a window on, and standard output is not a terminal";
+    return false;
+}
+
+static void close() {}
+
+static bool is_open()
+{
+    return false;
+}
+
+static void present() {}
+
+static bool pump()
+{
+    return false;
+}
+
+static int64_t events_every_us()
+{
+    return -1;
+}
+
+static int64_t frame_us()
+{
+    return 0;
+}
+
+static void shutdown() {}
+
+const display_device no_display = {"none", open,     close,    is_open, present,
+                                   pump,   events_every_us, frame_us, shutdown};

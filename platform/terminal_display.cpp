@@ -1,0 +1,109 @@
+// The graphics screen drawn in the terminal itself (over SSH, on a server,
+// in a container): on the alternate screen, so that leaving the mode
+// brings the text screen back as it was. Keys come from the terminal as in
+// text mode.
+#include <string>
+
+#include "display_device.h"
+#include "framebuffer.h"
+#include "palette_rgb.h"
+#include "settings.h"
+#include "terminal.h"
+#include "terminal_picture.h"
+
+extern "C" char** environ;
+
+static bool opened = false;
+static std::string frame;  // kept, so that frames do not allocate
+static terminal_extent last_size = {0, 0, 0, 0};
+
+static picture_choice choice()
+{
+    switch (settings.drawing) {
+    case terminal_drawing::kitty: return picture_choice::kitty;
+    case terminal_drawing::sixel: return picture_choice::sixel;
+    case terminal_drawing::symbols: return picture_choice::symbols;
+    case terminal_drawing::best: break;
+    }
+    return picture_choice::best;
+}
+
+static bool open(int16_t, std::string& why)
+{
+    if (!stdout_is_terminal()) {
+        why = "standard output is not a terminal";
+        return false;
+    }
+    terminal_picture_setup(detect_terminal(choice(), environ));
+    terminal_enter_alternate();
+    last_size = measure_terminal();
+    opened = true;
+    return true;
+}
+
+static void close()
+{
+    if (!opened)
+        return;
+    opened = false;
+    terminal_leave_alternate();
+}
+
+static bool is_open()
+{
+    return opened;
+}
+
+// Each frame goes out in one write, and only what changed since the last;
+// a terminal slower than the frames holds the write back, so frames never
+// pile up in it.
+static void present()
+{
+    if (!opened)
+        return;
+    terminal_extent size = measure_terminal();
+    if (size.cols != last_size.cols || size.rows != last_size.rows ||
+        size.px_w != last_size.px_w || size.px_h != last_size.px_h) {
+        terminal_picture_redraw_all();
+        terminal_write("\x1b[2J");
+        last_size = size;
+    }
+    uint32_t rgb[16];
+    display_palette(screen.palette, screen.ega_colours, rgb);
+    terminal_picture_render(&screen.pixels[0][0], screen.height, rgb,
+                            terminal_size{size.cols, size.rows, size.px_w, size.px_h}, frame);
+    if (!frame.empty())
+        terminal_write(frame.data(), frame.size());
+}
+
+// A resize, or the terminal given back after Ctrl-Z: the picture is drawn
+// anew, fitted to the terminal as it is now.
+static bool pump()
+{
+    if (opened && terminal_take_redraw()) {
+        terminal_enter_alternate();
+        terminal_write("\x1b[2J");
+        terminal_picture_redraw_all();
+        present();
+    }
+    return false;
+}
+
+static int64_t events_every_us()
+{
+    return -1;
+}
+
+// About 20 frames a second: enough to watch, modest over SSH.
+static int64_t frame_us()
+{
+    return 50000;
+}
+
+static void shutdown()
+{
+    close();
+}
+
+const display_device terminal_display = {"terminal", open,     close,    is_open,    present,
+                                         pump,       events_every_us, frame_us, shutdown};
