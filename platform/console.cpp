@@ -1,20 +1,34 @@
 #include "console.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "terminal.h"
+#include "text_screen.h"
+#include "text_view.h"
 
-// Where the cursor stands, counted from 0.
+// The text screen as the program wrote it, kept so that the terminal can
+// be drawn again whenever it needs to be.
+static text_screen screen = [] {
+    text_screen s;
+    text_clear(s);
+    s.cursor_shown = true;
+    return s;
+}();
+
+// Plain output (standard output not a terminal): where the text stands,
+// counted from 0, laid out with line ends and blanks.
 static int16_t row = 0;
 static int16_t column = 0;
 
 void console_clear()
 {
-    if (stdout_is_terminal())
-        terminal_write("\x1b[0m\x1b[H\x1b[2J");
-    else if (column != 0)
+    text_clear(screen);
+    if (stdout_is_terminal()) {
+        text_view_cleared();
+        text_view_sync(screen);
+    } else if (column != 0) {
         terminal_write("\n");  // plain text: the screen's last row ends
+    }
     row = 0;
     column = 0;
 }
@@ -38,38 +52,58 @@ void console_set_cursor(int16_t to_row, int16_t to_column)
 {
     if (to_row < 0 || to_column < 0)
         return;
-    if (stdout_is_terminal()) {
-        char sequence[32];
-        std::snprintf(sequence, sizeof sequence, "\x1b[%d;%dH", to_row + 1, to_column + 1);
-        terminal_write(sequence);
-        row = to_row;
-        column = to_column;
-    } else {
+    text_set_cursor(screen, to_row, to_column);
+    if (stdout_is_terminal())
+        text_view_sync(screen);
+    else
         plain_move(to_row, to_column);
-    }
 }
 
 void console_write(const char* text)
 {
-    size_t length = std::strlen(text);
-    terminal_write(text, length);
-    column = int16_t(column + length);
+    text_write(screen, text);
+    if (stdout_is_terminal()) {
+        text_view_sync(screen);
+    } else {
+        size_t length = std::strlen(text);
+        terminal_write(text, length);
+        column = int16_t(column + length);
+    }
 }
 
 void console_new_line()
 {
-    terminal_write(stdout_is_terminal() ? "\r\n" : "\n");
-    ++row;
-    column = 0;
+    text_new_line(screen);
+    if (stdout_is_terminal()) {
+        text_view_sync(screen);
+    } else {
+        terminal_write("\n");
+        ++row;
+        column = 0;
+    }
+}
+
+void console_keep_up()
+{
+    if (stdout_is_terminal() && text_view_stale())
+        text_view_sync(screen);
 }
 
 void console_finish()
 {
-    if (column != 0)
-        console_new_line();
+    if (!stdout_is_terminal()) {
+        if (column != 0)
+            console_new_line();
+        return;
+    }
+    text_view_finish();
+    // The shell's prompt goes below the program's last words.
+    if (screen.cursor_column != 0)
+        terminal_write("\r\n");
+    screen.cursor_column = 0;
 }
 
 bool console_at_line_start()
 {
-    return column == 0;
+    return stdout_is_terminal() ? screen.cursor_column == 0 : column == 0;
 }

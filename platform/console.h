@@ -1,6 +1,7 @@
-// Text mode: the terminal as an 80-column text screen. When standard output
-// is not a terminal, only the text goes out, laid out with line ends and
-// blanks in place of cursor moves.
+// Text mode: the virtual PC's 80x25 text screen, shown on the terminal (and
+// drawn again after a resize or Ctrl-Z and fg). When standard output is not
+// a terminal, only the text goes out, laid out with line ends and blanks in
+// place of cursor moves.
 #pragma once
 #include <cstdint>
 
@@ -13,5 +14,8 @@ void console_new_line();
 // At exit: a line end when the cursor is not at the start of a row, so the
 // shell's prompt does not run into the program's last words.
 void console_finish();
+// Draws the text screen again if the terminal needs it (resized, given
+// back after Ctrl-Z); called while the program waits.
+void console_keep_up();
 // Whether the cursor stands at the start of a row; safe in a signal handler.
 bool console_at_line_start();

@@ -1,5 +1,6 @@
 #include "idle.h"
 
+#include "console.h"
 #include "display_device.h"
 #include "key_buffer.h"
 #include "key_sources.h"
@@ -9,6 +10,13 @@
 void keep_up(int64_t now_us)
 {
     pump_keys();
+    present_if_due(now_us);
+}
+
+static void keep_up_resting(int64_t now_us)
+{
+    pump_keys_now();
+    console_keep_up();
     present_if_due(now_us);
 }
 
@@ -24,9 +32,8 @@ static int64_t earlier(int64_t a, int64_t b)
 void rest_until(int64_t deadline_us, bool until_key)
 {
     for (;;) {
-        pump_keys_now();
         int64_t now = monotonic_us();
-        present_if_due(now);
+        keep_up_resting(now);
         if (close_requested())
             return;
         int64_t events = display().events_every_us();

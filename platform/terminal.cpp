@@ -12,7 +12,7 @@ static bool out_tty = false;
 static bool saved = false;
 static termios saved_modes;
 static volatile sig_atomic_t alternate = 0;
-static volatile sig_atomic_t redraw_due = 0;
+static volatile sig_atomic_t redraw_count = 0;
 
 static constexpr char enter_alternate[] = "\x1b[?1049h\x1b[?25l\x1b[2J";
 static constexpr char leave_alternate[] = "\x1b[?25h\x1b[?1049l";
@@ -65,15 +65,17 @@ terminal_extent measure_terminal()
 
 void terminal_note_redraw()
 {
-    redraw_due = 1;
+    redraw_count = redraw_count + 1;
 }
 
-bool terminal_take_redraw()
+int terminal_redraw_count()
 {
-    if (!redraw_due)
-        return false;
-    redraw_due = 0;
-    return true;
+    return redraw_count;
+}
+
+bool terminal_in_alternate()
+{
+    return alternate != 0;
 }
 
 void terminal_resume()

@@ -24,8 +24,12 @@ terminal_extent measure_terminal();
 // The terminal was resized or given back to us (after Ctrl-Z, fg): what is
 // drawn on it must be drawn again. Safe inside a signal handler.
 void terminal_note_redraw();
-// True once after each such note.
-bool terminal_take_redraw();
+// Grows with each such note; whoever draws on the terminal keeps the count
+// it last drew at.
+int terminal_redraw_count();
+
+// Whether the alternate screen is in use (a picture drawn over the text).
+bool terminal_in_alternate();
 
 // Raw mode again after the terminal was handed back (Ctrl-Z, fg).
 void terminal_resume();

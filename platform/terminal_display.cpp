@@ -16,6 +16,7 @@ extern "C" char** environ;
 static bool opened = false;
 static std::string frame;  // kept, so that frames do not allocate
 static terminal_extent last_size = {0, 0, 0, 0};
+static int drawn_at_count = 0;  // the terminal's redraw count when last drawn whole
 
 static picture_choice choice()
 {
@@ -37,6 +38,7 @@ static bool open(int16_t, std::string& why)
     terminal_picture_setup(detect_terminal(choice(), environ));
     terminal_enter_alternate();
     last_size = measure_terminal();
+    drawn_at_count = terminal_redraw_count();
     opened = true;
     return true;
 }
@@ -80,7 +82,8 @@ static void present()
 // anew, fitted to the terminal as it is now.
 static bool pump()
 {
-    if (opened && terminal_take_redraw()) {
+    if (opened && terminal_redraw_count() != drawn_at_count) {
+        drawn_at_count = terminal_redraw_count();
         terminal_enter_alternate();
         terminal_write("\x1b[2J");
         terminal_picture_redraw_all();
