@@ -15,6 +15,18 @@ static text_screen screen = [] {
     return s;
 }();
 
+static uint64_t changes = 0;
+
+const text_screen& console_screen()
+{
+    return screen;
+}
+
+uint64_t console_changes()
+{
+    return changes;
+}
+
 // Plain output (standard output not a terminal): where the text stands,
 // counted from 0, laid out with line ends and blanks.
 static int16_t row = 0;
@@ -22,6 +34,7 @@ static int16_t column = 0;
 
 void console_clear()
 {
+    ++changes;
     text_clear(screen);
     if (stdout_is_terminal()) {
         text_view_cleared();
@@ -53,6 +66,7 @@ void console_set_cursor(int16_t to_row, int16_t to_column)
     if (to_row < 0 || to_column < 0)
         return;
     text_set_cursor(screen, to_row, to_column);
+    ++changes;
     if (stdout_is_terminal())
         text_view_sync(screen);
     else
@@ -61,6 +75,7 @@ void console_set_cursor(int16_t to_row, int16_t to_column)
 
 void console_write(const char* text)
 {
+    ++changes;
     text_write(screen, text);
     if (stdout_is_terminal()) {
         text_view_sync(screen);
@@ -73,6 +88,7 @@ void console_write(const char* text)
 
 void console_new_line()
 {
+    ++changes;
     text_new_line(screen);
     if (stdout_is_terminal()) {
         text_view_sync(screen);

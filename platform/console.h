@@ -5,6 +5,8 @@
 #pragma once
 #include <cstdint>
 
+#include "text_screen.h"
+
 void console_clear();
 void console_set_cursor(int16_t row, int16_t column);
 void console_write(const char* text);
@@ -14,6 +16,10 @@ void console_new_line();
 // At exit: a line end when the cursor is not at the start of a row, so the
 // shell's prompt does not run into the program's last words.
 void console_finish();
+// The text screen as the program wrote it, and a count that grows with
+// every change of it: for a display that shows it.
+const text_screen& console_screen();
+uint64_t console_changes();
 // Draws the text screen again if the terminal needs it (resized, given
 // back after Ctrl-Z); called while the program waits.
 void console_keep_up();

@@ -7,10 +7,14 @@
 
 struct display_device {
     const char* name;
+    // Shows the text screen as well from now on, where there is no
+    // terminal for it; false with the reason when it cannot.
+    bool (*show_text)(std::string& why);
     // Shows the graphics screen (640 x height) from now on; false with the
     // reason when it cannot.
     bool (*open)(int16_t height, std::string& why);
-    // Stops showing it: the graphics mode is left.
+    // Stops showing it: the graphics mode is left (back to the text screen
+    // where the display shows that).
     void (*close)();
     bool (*is_open)();
     // Shows the screen as it is now.
@@ -18,7 +22,8 @@ struct display_device {
     // Takes what the display reports: keys go to the keyboard buffer.
     // True when the user asked to close it.
     bool (*pump)();
-    // Whether pump must be called while the program waits, and how often.
+    // Whether pump must be called while the program waits, and how often
+    // (-1: never).
     int64_t (*events_every_us)();
     // The shortest time between two presents.
     int64_t (*frame_us)();

@@ -3,6 +3,12 @@
 
 static bool opened = false;
 
+static bool show_text(std::string& why)
+{
+    why = "the headless display shows no text screen";
+    return false;
+}
+
 static bool open(int16_t, std::string&)
 {
     opened = true;
@@ -41,5 +47,5 @@ static void shutdown()
     opened = false;
 }
 
-const display_device headless_display = {"headless", open,     close,    is_open,    present,
+const display_device headless_display = {"headless", show_text, open,     close,    is_open,    present,
                                          pump,       events_every_us, frame_us, shutdown};

@@ -2,6 +2,12 @@
 // standard output not a terminal. The graphics modes are refused.
 #include "display_device.h"
 
+static bool show_text(std::string& why)
+{
+    why = "the none display shows no text screen";
+    return false;
+}
+
 static bool open(int16_t, std::string& why)
 {
     why = "no desktop to open a window on, and standard output is not a terminal";
@@ -34,5 +40,5 @@ static int64_t frame_us()
 
 static void shutdown() {}
 
-const display_device no_display = {"none", open,     close,    is_open, present,
+const display_device no_display = {"none", show_text, open,     close,    is_open, present,
                                    pump,   events_every_us, frame_us, shutdown};

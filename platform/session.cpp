@@ -57,6 +57,20 @@ bool fall_back_display()
     return true;
 }
 
+// Started with no terminal (from a desktop's launcher or file manager):
+// the window shows the text screen too, and the keys come from it.
+static void show_text_without_terminal()
+{
+    if (&display() != &window_display || stdin_is_terminal() || stdout_is_terminal())
+        return;
+    std::string why;
+    if (!display().show_text(why)) {
+        std::fprintf(stderr, "%s: no terminal, and no window for the text screen: %s\n",
+                     program_name(), why.c_str());
+        std::exit(1);
+    }
+}
+
 void ensure_session()
 {
     if (started)
@@ -71,4 +85,5 @@ void ensure_session()
     terminal_start();
     signals_install();
     std::atexit(at_exit);
+    show_text_without_terminal();
 }

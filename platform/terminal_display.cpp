@@ -29,6 +29,12 @@ static picture_choice choice()
     return picture_choice::best;
 }
 
+static bool show_text(std::string& why)
+{
+    why = "the terminal display shows no text screen";
+    return false;
+}
+
 static bool open(int16_t, std::string& why)
 {
     if (!stdout_is_terminal()) {
@@ -108,5 +114,5 @@ static void shutdown()
     close();
 }
 
-const display_device terminal_display = {"terminal", open,     close,    is_open,    present,
+const display_device terminal_display = {"terminal", show_text, open,     close,    is_open,    present,
                                          pump,       events_every_us, frame_us, shutdown};

@@ -1,14 +1,19 @@
 // The graphics screen in a real window (SDL2), shown at its monitor shape,
-// 4:3, scaled sharply. Keys typed into it go to the keyboard buffer.
+// 4:3, scaled sharply; where there is no terminal, the text screen too, in
+// the VGA's font, 9 pixels a character as the VGA drew it. Keys typed into
+// it go to the keyboard buffer.
 #include <SDL.h>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "console.h"
 #include "display_device.h"
 #include "framebuffer.h"
 #include "palette_rgb.h"
 #include "program_name.h"
+#include "text_render.h"
+#include "vga_font.h"
 #include "window_keys.h"
 #include "x11_guard.h"
 
@@ -18,6 +23,13 @@ static SDL_Texture* texture = nullptr;
 static bool video_ready = false;
 static int64_t frame_period_us = 1000000 / 60;
 static uint32_t rgb_pixels[max_screen_height * screen_width];
+static bool graphics = false;
+static bool text_home = false;  // the window shows the text screen as well
+static int texture_width = 0;
+static int texture_height = 0;
+static vga_font font;
+static uint32_t text_pixels[text_pixels_high * text_pixels_wide];
+static uint64_t text_shown_at = ~uint64_t(0);  // the console's change count when last shown
 
 // SDL and the libraries under it report their probing on standard error
 // (no Wayland socket, XDG_RUNTIME_DIR unset): never over the text screen.
@@ -92,9 +104,29 @@ static void window_size(int& width, int& height)
 
 static void close();
 static void present();
+static void destroy();
 
-static bool open(int16_t height, std::string& why)
+static bool make_texture(int width, int height, std::string& why)
 {
+    if (texture && texture_width == width && texture_height == height)
+        return true;
+    if (texture)
+        SDL_DestroyTexture(texture);
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                width, height);
+    if (!texture) {
+        why = SDL_GetError();
+        return false;
+    }
+    texture_width = width;
+    texture_height = height;
+    return true;
+}
+
+static bool make_window(std::string& why)
+{
+    if (window)
+        return true;
     if (!init_video(why))
         return false;
     bool console = !std::strcmp(SDL_GetCurrentVideoDriver(), "KMSDRM");
@@ -107,33 +139,54 @@ static bool open(int16_t height, std::string& why)
     window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window) {
         why = SDL_GetError();
-        close();
+        destroy();
         return false;
     }
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
     if (!renderer)
         renderer = SDL_CreateRenderer(window, -1, 0);
-    if (renderer)
-        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                    SDL_TEXTUREACCESS_STREAMING, screen_width, height);
-    if (!renderer || !texture) {
+    if (!renderer) {
         why = SDL_GetError();
-        close();
+        destroy();
         return false;
     }
     x11_guard_watch(window);
-    // Every mode fills a 4:3 picture, as a period monitor showed 640x350.
+    // Every mode fills a 4:3 picture, as a period monitor showed 640x350
+    // and the 720x400 text screen.
     SDL_RenderSetLogicalSize(renderer, 640, 480);
     SDL_DisplayMode mode;
     int display = SDL_GetWindowDisplayIndex(window);
     if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0)
         frame_period_us = 1000000 / mode.refresh_rate;
     SDL_StartTextInput();
+    return true;
+}
+
+static bool show_text(std::string& why)
+{
+    if (!load_vga_font(nullptr, font, why) || !make_window(why) ||
+        !make_texture(text_pixels_wide, text_pixels_high, why))
+        return false;
+    text_home = true;
+    text_shown_at = ~uint64_t(0);
     present();
     return true;
 }
 
-static void close()
+static bool open(int16_t height, std::string& why)
+{
+    if (!make_window(why))
+        return false;
+    if (!make_texture(screen_width, height, why)) {
+        close();
+        return false;
+    }
+    graphics = true;
+    present();
+    return true;
+}
+
+static void destroy()
 {
     x11_guard_forget();
     if (texture)
@@ -145,11 +198,27 @@ static void close()
     texture = nullptr;
     renderer = nullptr;
     window = nullptr;
+    texture_width = texture_height = 0;
+    graphics = false;
+}
+
+// Back to text mode: the window goes, unless it shows the text screen too.
+static void close()
+{
+    graphics = false;
+    std::string why;
+    if (!text_home || !window || !make_texture(text_pixels_wide, text_pixels_high, why)) {
+        destroy();
+        return;
+    }
+    text_shown_at = ~uint64_t(0);
+    present();
 }
 
 static void shutdown()
 {
-    close();
+    text_home = false;
+    destroy();
     if (video_ready)
         SDL_Quit();
     video_ready = false;
@@ -157,7 +226,7 @@ static void shutdown()
 
 static bool is_open()
 {
-    return window != nullptr;
+    return window != nullptr && graphics;
 }
 
 static int64_t frame_us()
@@ -171,10 +240,34 @@ static int64_t events_every_us()
     return window ? 10000 : -1;
 }
 
+static void show_texture()
+{
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_Rect whole = {0, 0, 640, 480};
+    SDL_RenderCopy(renderer, texture, nullptr, &whole);
+    SDL_RenderPresent(renderer);
+}
+
+static void present_text()
+{
+    text_shown_at = console_changes();
+    render_text_screen(console_screen(), font, text_pixels);
+    for (uint32_t& p : text_pixels)
+        p |= 0xFF000000u;
+    SDL_UpdateTexture(texture, nullptr, text_pixels, text_pixels_wide * 4);
+    show_texture();
+}
+
 static void present()
 {
     if (!window)
         return;
+    if (!graphics) {
+        if (text_home)
+            present_text();
+        return;
+    }
     uint32_t rgb[16];
     display_palette(screen.palette, screen.ega_colours, rgb);
     int count = screen.height * screen_width;
@@ -182,11 +275,7 @@ static void present()
     for (int i = 0; i < count; ++i)
         rgb_pixels[i] = 0xFF000000u | rgb[source[i] & 15];
     SDL_UpdateTexture(texture, nullptr, rgb_pixels, screen_width * 4);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    SDL_Rect whole = {0, 0, 640, 480};
-    SDL_RenderCopy(renderer, texture, nullptr, &whole);
-    SDL_RenderPresent(renderer);
+    show_texture();
 }
 
 static bool pump()
@@ -221,10 +310,13 @@ static bool pump()
             break;
         }
     }
+    // The text screen is shown as the program writes it.
+    if (!graphics && text_home && console_changes() != text_shown_at)
+        redraw = true;
     if (redraw && !closing)
         present();
     return closing;
 }
 
-const display_device window_display = {"window", open,     close,    is_open,  present,
+const display_device window_display = {"window", show_text, open,     close,    is_open,  present,
                                        pump,     events_every_us, frame_us, shutdown};

@@ -79,8 +79,11 @@ def read_ppm(path):
         data = f.read()
     parts = data.split(maxsplit=4)
     assert parts[0] == b"P6"
-    width, height = int(parts[1]), int(parts[2])
-    pixels = parts[4][: width * height * 3]
+    width, height, maxval = int(parts[1]), int(parts[2]), int(parts[3])
+    if maxval > 255:  # two bytes a sample, as ImageMagick may write: the high ones
+        pixels = parts[4][: width * height * 6][0::2]
+    else:
+        pixels = parts[4][: width * height * 3]
     return width, height, pixels
 
 

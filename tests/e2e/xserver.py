@@ -81,9 +81,10 @@ class XServer:
         env.pop("WAYLAND_DISPLAY", None)
         return env
 
-    def run(self, *args):
+    def run(self, *args, timeout=60):
+        """A tool on this server; one that hangs fails the test instead of it."""
         return subprocess.run(list(args), env=self.env(os.environ), capture_output=True,
-                              text=True)
+                              text=True, timeout=timeout)
 
     def find_window(self, name, timeout=15.0, alive=None):
         """The first visible window called name; None after timeout, or as
