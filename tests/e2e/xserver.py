@@ -139,15 +139,17 @@ class Cleanups:
             f(*args)
 
 
-def start_xterm(x, command, env, log_path=None, attempts=3):
+def start_xterm(x, command, env, log_path=None, attempts=3, options=()):
     """An 80x25 xterm titled "terminal" on x, running command (a list):
     (the xterm process, its window). An xterm that exits before its window
-    shows is started again; its output goes to log_path."""
+    shows is started again; its output goes to log_path. options go to
+    xterm before the command."""
     log_path = log_path or os.devnull
     for _ in range(attempts):
         with open(log_path, "a") as log:
             term = subprocess.Popen(
-                ["xterm", "-geometry", "80x25+0+0", "-T", "terminal", "-e"] + command,
+                ["xterm", "-geometry", "80x25+0+0", "-T", "terminal"] + list(options) +
+                ["-e"] + command,
                 env=x.env(env), stdout=log, stderr=log)
         window = x.find_window("terminal", alive=term)
         if window is not None:

@@ -1,0 +1,69 @@
+"""The terminal display's sixels in a real sixel terminal: xterm as a VT340
+under Xvfb, looked at in a screenshot."""
+import os
+import unittest
+
+from support import binary, clean_env, read_ppm, temp_dir, wait_for_file
+from xserver import XServer, start_xterm
+
+
+def picture(shot):
+    """(width, height, set of lit (x, y), colours) of a screenshot."""
+    width, height, pixels = read_ppm(shot)
+    lit, colours = set(), set()
+    for y in range(height):
+        for x in range(width):
+            p = pixels[(y * width + x) * 3:(y * width + x) * 3 + 3]
+            if p != b"\0\0\0":
+                lit.add((x, y))
+                colours.add(p)
+    return width, height, lit, colours
+
+
+def mirrored_share(lit, axis_x=None, axis_y=None, slack=2):
+    """The share of lit pixels whose mirror image (about x = axis_x or
+    y = axis_y, within slack pixels) is lit too."""
+    hits = 0
+    for x, y in lit:
+        mx = round(2 * axis_x - x) if axis_x is not None else x
+        my = round(2 * axis_y - y) if axis_y is not None else y
+        if any((mx + d, my + e) in lit for d in range(-slack, slack + 1)
+               for e in range(-slack, slack + 1)):
+            hits += 1
+    return hits / max(1, len(lit))
+
+
+class Sixels(unittest.TestCase):
+    def test_a_many_coloured_symmetric_figure_in_a_vt340(self):
+        x = XServer(self)
+        folder = temp_dir(self)
+        status = os.path.join(folder, "status")
+        script = "%s; echo $? > %s; sleep 60" % (binary("prismo"), status)
+        env = clean_env(PRISMO_DISPLAY="terminal", PRISMO_TERMINAL="sixel",
+                        PRISMO_SPEED="2000000")
+        term, window = start_xterm(x, ["sh", "-c", script], env, os.path.join(folder, "log"),
+                                   options=["-ti", "vt340", "-bg", "black", "-fg", "grey"])
+        self.addCleanup(term.wait, 10)
+        self.addCleanup(term.terminate)
+        x.key(window, "space")
+        shot = os.path.join(folder, "shot.ppm")
+        found = (0, 0, set(), set())
+        for _ in range(100):
+            x.screenshot(window, shot)
+            found = picture(shot)
+            if len(found[3]) > 5 and len(found[2]) > 5000:
+                break
+        width, height, lit, colours = found
+        self.assertGreater(len(colours), 5, "many colours")
+        self.assertGreater(len(lit), 5000, "a figure, not a few stray cells")
+        xs = [p[0] for p in lit]
+        ys = [p[1] for p in lit]
+        centre_x, centre_y = (min(xs) + max(xs)) / 2, (min(ys) + max(ys)) / 2
+        self.assertGreater(mirrored_share(lit, axis_x=centre_x), 0.9, "left and right alike")
+        self.assertGreater(mirrored_share(lit, axis_y=centre_y), 0.9, "top and bottom alike")
+        x.key(window, "Escape")
+        self.assertEqual(wait_for_file(status), "0\n")
+
+
+if __name__ == "__main__":
+    unittest.main()
