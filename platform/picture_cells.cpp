@@ -1,5 +1,7 @@
 #include "picture_cells.h"
 
+#include "decimal_text.h"
+
 #include <vector>
 
 namespace {
@@ -111,18 +113,6 @@ cell picture_cell(const cell_frame& frame, int x, int y, const bool background[1
     return cell_of(part, 2, frame, background);
 }
 
-void append_number(char*& at, int n)
-{
-    char digits[12];
-    int count = 0;
-    do {
-        digits[count++] = char('0' + n % 10);
-        n /= 10;
-    } while (n > 0);
-    while (count > 0)
-        *at++ = digits[--count];
-}
-
 void move_to(char*& at, pen_state& pen, int x, int y)
 {
     if (pen.x == x && pen.y == y)
@@ -131,12 +121,12 @@ void move_to(char*& at, pen_state& pen, int x, int y)
     *at++ = '[';
     if (pen.y == y && pen.x >= 0 && pen.x < x) {
         if (x - pen.x > 1)
-            append_number(at, x - pen.x);
+            append_decimal(at, uint32_t(x - pen.x));
         *at++ = 'C';
     } else {
-        append_number(at, y + 1);
+        append_decimal(at, uint32_t(y + 1));
         *at++ = ';';
-        append_number(at, x + 1);
+        append_decimal(at, uint32_t(x + 1));
         *at++ = 'H';
     }
     pen.x = x;

@@ -1,5 +1,7 @@
 #include "picture_kitty.h"
 
+#include "decimal_text.h"
+
 #include <zlib.h>
 
 #include <vector>
@@ -126,18 +128,6 @@ void append_base64(const uint8_t* data, size_t n, std::string& out)
     }
 }
 
-void append_number(std::string& out, int n)
-{
-    char digits[12];
-    int count = 0;
-    do {
-        digits[count++] = char('0' + n % 10);
-        n /= 10;
-    } while (n > 0);
-    while (count > 0)
-        out += digits[--count];
-}
-
 }  // namespace
 
 void append_kitty(const uint8_t* pixels, int width, int height, const uint32_t rgb[16],
@@ -151,9 +141,9 @@ void append_kitty(const uint8_t* pixels, int width, int height, const uint32_t r
         out += "\033_G";
         if (at == 0) {
             out += "a=T,f=100,i=1,p=1,q=2,C=1,c=";
-            append_number(out, cols);
+            append_decimal(out, uint32_t(cols));
             out += ",r=";
-            append_number(out, rows);
+            append_decimal(out, uint32_t(rows));
             out += ',';
         }
         out += at + piece < size ? "m=1;" : "m=0;";

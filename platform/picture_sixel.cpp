@@ -1,5 +1,7 @@
 #include "picture_sixel.h"
 
+#include "decimal_text.h"
+
 #include <cstring>
 #include <vector>
 
@@ -8,24 +10,12 @@ namespace {
 // Per band: each colour's six-pixel columns, 16 rows of width bytes.
 std::vector<uint8_t> band_bits;
 
-void append_number(std::string& out, int n)
-{
-    char digits[12];
-    int count = 0;
-    do {
-        digits[count++] = char('0' + n % 10);
-        n /= 10;
-    } while (n > 0);
-    while (count > 0)
-        out += digits[--count];
-}
-
 void append_run(std::string& out, uint8_t bits, int length)
 {
     char sixel = char('?' + bits);
     if (length > 3) {
         out += '!';
-        append_number(out, length);
+        append_decimal(out, uint32_t(length));
         out += sixel;
     } else {
         out.append(size_t(length), sixel);
@@ -57,16 +47,16 @@ static void append_bands(const uint8_t* pixels, const uint8_t* before, int width
     // P2 = 1: bits left clear do not touch the screen. Raster attributes:
     // square pixels, the size.
     out += "\033P0;1;0q\"1;1;";
-    append_number(out, width);
+    append_decimal(out, uint32_t(width));
     out += ';';
-    append_number(out, height);
+    append_decimal(out, uint32_t(height));
     for (int i = 0; i < 16; ++i) {
         out += '#';
-        append_number(out, i);
+        append_decimal(out, uint32_t(i));
         out += ";2";
         for (int shift = 16; shift >= 0; shift -= 8) {
             out += ';';
-            append_number(out, int(((rgb[i] >> shift & 255) * 100 + 127) / 255));
+            append_decimal(out, uint32_t(int(((rgb[i] >> shift & 255) * 100 + 127) / 255)));
         }
     }
     band_bits.resize(size_t(16) * size_t(width));
@@ -96,7 +86,7 @@ static void append_bands(const uint8_t* pixels, const uint8_t* before, int width
                 out += '$';
             first = false;
             out += '#';
-            append_number(out, c);
+            append_decimal(out, uint32_t(c));
             append_colour_row(out, &band_bits[size_t(c) * size_t(width)], width);
         }
     }

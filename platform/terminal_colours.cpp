@@ -1,5 +1,7 @@
 #include "terminal_colours.h"
 
+#include "decimal_text.h"
+
 // The 16 ANSI colours as the Linux console and a VGA show them, in ANSI
 // order (red before blue).
 static const uint32_t ansi_rgb[16] = {
@@ -75,18 +77,6 @@ uint32_t terminal_black(colour_depth depth)
     return depth == colour_depth::indexed_256 ? 16 : 0;
 }
 
-static void append_number(char*& at, uint32_t n)
-{
-    char digits[10];
-    int count = 0;
-    do {
-        digits[count++] = char('0' + n % 10);
-        n /= 10;
-    } while (n > 0);
-    while (count > 0)
-        *at++ = digits[--count];
-}
-
 void append_colour_parameters(char*& at, colour_depth depth, bool foreground, uint32_t colour)
 {
     switch (depth) {
@@ -97,7 +87,7 @@ void append_colour_parameters(char*& at, colour_depth depth, bool foreground, ui
         *at++ = '2';
         for (int shift = 16; shift >= 0; shift -= 8) {
             *at++ = ';';
-            append_number(at, colour >> shift & 255);
+            append_decimal(at, uint32_t(colour >> shift & 255));
         }
         break;
     case colour_depth::indexed_256:
@@ -106,10 +96,10 @@ void append_colour_parameters(char*& at, colour_depth depth, bool foreground, ui
         *at++ = ';';
         *at++ = '5';
         *at++ = ';';
-        append_number(at, colour);
+        append_decimal(at, uint32_t(colour));
         break;
     case colour_depth::indexed_16:
-        append_number(at, (colour < 8 ? (foreground ? 30 : 40) : (foreground ? 82 : 92)) + colour);
+        append_decimal(at, uint32_t((colour < 8 ? (foreground ? 30 : 40) : (foreground ? 82 : 92)) + colour));
         break;
     }
 }

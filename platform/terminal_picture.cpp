@@ -1,5 +1,7 @@
 #include "terminal_picture.h"
 
+#include "decimal_text.h"
+
 #include <cstring>
 #include <vector>
 
@@ -47,24 +49,12 @@ void remember(const uint8_t* pixels, int height, const uint32_t rgb[16], const t
     p.drawn = true;
 }
 
-void append_number(std::string& out, int n)
-{
-    char digits[12];
-    int count = 0;
-    do {
-        digits[count++] = char('0' + n % 10);
-        n /= 10;
-    } while (n > 0);
-    while (count > 0)
-        out += digits[--count];
-}
-
 void append_cursor_to(std::string& out, int col, int row)
 {
     out += "\033[";
-    append_number(out, row + 1);
+    append_decimal(out, uint32_t(row + 1));
     out += ';';
-    append_number(out, col + 1);
+    append_decimal(out, uint32_t(col + 1));
     out += 'H';
 }
 
