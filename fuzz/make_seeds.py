@@ -57,6 +57,8 @@ write(S, "bad_clock", environment("PRISMO_CLOCK=24:00:00.00"))
 write(S, "misspelt_name", environment("PRISMO_SPEEED=9", "PRISMO_SPEED=9"))
 write(S, "control_bytes",
       environment(b"PRISMO_ADAPTER=v\x1b[2Jga\n\x7f\x9b", b"PRISMO_\x01\xff=1"))
+write(S, "terminal_display",
+      environment("PRISMO_DISPLAY=terminal", "PRISMO_TERMINAL=sixel", "TERM=xterm"))
 write(S, "long_utf8_value", environment("PRISMO_DISPLAY=" + "ä€𝄞" * 40))
 
 K = "key_buffer"

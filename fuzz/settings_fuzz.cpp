@@ -68,8 +68,9 @@ bool printable_text(const std::string& text)
 }
 
 // The settings as documented: what each accepts.
-const char* const names[] = {"PRISMO_ADAPTER", "PRISMO_DISPLAY", "PRISMO_SPEED",
-                             "PRISMO_CLOCK",   "PRISMO_SAVE",    "PRISMO_FIGURES"};
+const char* const names[] = {"PRISMO_ADAPTER", "PRISMO_DISPLAY", "PRISMO_TERMINAL",
+                             "PRISMO_SPEED",   "PRISMO_CLOCK",   "PRISMO_SAVE",
+                             "PRISMO_FIGURES"};
 
 bool one_of(const char* value, std::initializer_list<const char*> words)
 {
@@ -108,7 +109,9 @@ bool documented(const char* name, const char* value)
     if (!std::strcmp(name, "PRISMO_ADAPTER"))
         return one_of(value, {"vga", "ega", "none"});
     if (!std::strcmp(name, "PRISMO_DISPLAY"))
-        return one_of(value, {"window", "headless"});
+        return one_of(value, {"auto", "window", "terminal", "headless"});
+    if (!std::strcmp(name, "PRISMO_TERMINAL"))
+        return one_of(value, {"kitty", "sixel", "symbols"});
     if (!std::strcmp(name, "PRISMO_SPEED"))
         return !std::strcmp(value, "max") || count_text(value);
     if (!std::strcmp(name, "PRISMO_CLOCK"))
@@ -142,11 +145,15 @@ void check_accepted(const platform_settings& s)
     if (s.adapter != adapter_kind::vga && s.adapter != adapter_kind::ega &&
         s.adapter != adapter_kind::none)
         fail("adapter out of range", "");
-    if (s.display != display_kind::window && s.display != display_kind::headless)
+    if (s.display != display_kind::automatic && s.display != display_kind::window &&
+        s.display != display_kind::terminal && s.display != display_kind::headless)
         fail("display out of range", "");
+    if (s.drawing != terminal_drawing::best && s.drawing != terminal_drawing::kitty &&
+        s.drawing != terminal_drawing::sixel && s.drawing != terminal_drawing::symbols)
+        fail("terminal drawing out of range", "");
     if (s.speed < 0 || s.speed > 1000000000)
         fail("speed out of range", std::to_string(s.speed));
-    if ((!speed || !*speed) && s.speed != (s.display == display_kind::window ? default_window_speed : 0))
+    if ((!speed || !*speed) && s.speed != (s.display == display_kind::headless ? 0 : default_window_speed))
         fail("speed is not the default", std::to_string(s.speed));
     if (s.figures < 0 || s.figures > 1000000000)
         fail("figure limit out of range", std::to_string(s.figures));
