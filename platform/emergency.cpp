@@ -3,6 +3,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "console.h"
@@ -36,11 +37,20 @@ void emergency_cleanup()
         unlink(partial_file);
 }
 
+static int error_fd = STDERR_FILENO;
+
+void emergency_keep_stderr()
+{
+    int fd = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+    if (fd >= 0)
+        error_fd = fd;
+}
+
 static void write_all(const char* text)
 {
     size_t length = std::strlen(text);
     while (length > 0) {
-        ssize_t n = write(STDERR_FILENO, text, length);
+        ssize_t n = write(error_fd, text, length);
         if (n <= 0)
             return;
         text += n;

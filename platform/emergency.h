@@ -12,6 +12,11 @@ void emergency_set_partial_file(const char* path);
 // handler; may run more than once.
 void emergency_cleanup();
 
+// Keeps hold of standard error as it is at start, so that the last words
+// reach the user even while a display library's own noise is being kept
+// off it.
+void emergency_keep_stderr();
+
 // Cleans up, writes "<program>: <message>" as one line on standard error
 // and ends the process at once with status, running no exit handlers (they
 // may touch a display connection that is already dead).

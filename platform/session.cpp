@@ -76,6 +76,7 @@ void ensure_session()
     if (started)
         return;
     started = true;
+    emergency_keep_stderr();
     std::string why;
     if (!parse_settings(environment, environ, settings, why))
         stop_usage(why);

@@ -136,6 +136,7 @@ static bool make_window(std::string& why)
     if (console)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     const char* title = program_name();
+    quiet_stderr quiet;  // the GL drivers' own complaints while they probe
     window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window) {
         why = SDL_GetError();
