@@ -1,6 +1,7 @@
 #include "idle.h"
 
 #include "display_device.h"
+#include "gallery_progress.h"
 #include "key_buffer.h"
 #include "key_sources.h"
 #include "monotonic.h"
@@ -10,6 +11,7 @@ void keep_up(int64_t now_us)
 {
     pump_keys();
     present_if_due(now_us);
+    gallery_progress_keep_up(now_us);
 }
 
 static int64_t earlier(int64_t a, int64_t b)
