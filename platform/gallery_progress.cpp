@@ -168,6 +168,13 @@ void gallery_progress_keep_up(int64_t now_us)
         show(held_count);
 }
 
+int64_t gallery_progress_due_us()
+{
+    if (!holding)
+        return -1;
+    return ever_written ? last_write_us + update_gap_us : 0;
+}
+
 void gallery_progress_erase()
 {
     holding = 0;

@@ -12,8 +12,10 @@
 // is held back until it is due.
 void gallery_progress_saved(int64_t saved);
 
-// While drawing: a count held back is shown once it is due.
+// A count held back is shown once it is due, while drawing or resting.
 void gallery_progress_keep_up(int64_t now_us);
+// When a count held back is due; -1 when none is.
+int64_t gallery_progress_due_us();
 
 // The line blanked and the cursor put back, when the run ends or leaves
 // graphics mode. Does nothing when no line is shown; safe in a signal

@@ -29,6 +29,7 @@ void rest_until(int64_t deadline_us, bool until_key)
         pump_keys_now();
         int64_t now = monotonic_us();
         present_if_due(now);
+        gallery_progress_keep_up(now);
         if (close_requested())
             return;
         int64_t events = display().events_every_us();
@@ -38,6 +39,7 @@ void rest_until(int64_t deadline_us, bool until_key)
             return;
         int64_t wake = earlier(deadline_us, keys_due_us());
         wake = earlier(wake, next_present_us());
+        wake = earlier(wake, gallery_progress_due_us());  // paused after a burst of pictures
         if (events >= 0)
             wake = earlier(wake, now + events);
         wait_for_input(wake < 0 ? -1 : wake > now ? wake - now : 0);

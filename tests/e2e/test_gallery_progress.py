@@ -109,6 +109,23 @@ class WhileSaving(unittest.TestCase):
                 self.assertEqual(gallery.run.ended(), {"status": 0, "modes_kept": True})
                 gallery.run.term.close()
 
+    def test_paused_the_line_catches_up_with_the_pictures_saved(self):
+        # At full speed pictures come far quicker than the line is written:
+        # the last count is always held back when the pause comes.
+        for program in ("prismo", "vgaprism"):
+            with self.subTest(program=program):
+                gallery = Gallery(self, program, PRISMO_FIGURES="1000000")
+                gallery.wait_for_progress(20)
+                gallery.run.term.send("p")
+                caught_up = gallery.run.term.wait_for(
+                    lambda s: progress_in(s, gallery.rows) == len(pictures_in(gallery.folder)), 5)
+                self.assertTrue(caught_up, (len(pictures_in(gallery.folder)),
+                                            gallery.run.term.screen()[gallery.rows - 1]))
+                gallery.run.term.send("Escape")  # the key that ends the pause
+                gallery.run.term.send("Escape")
+                self.assertEqual(gallery.run.ended(), {"status": 0, "modes_kept": True})
+                gallery.run.term.close()
+
     def test_a_long_folder_is_shown_escaped_and_cut_to_the_width(self):
         folder = os.path.join(temp_dir(self), "pic\x1b[2J\ntures " + "画廊" * 30)
         gallery = Gallery(self, "prismo", folder=folder, PRISMO_FIGURES="1000",
