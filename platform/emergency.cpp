@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "console.h"
+#include "gallery_progress.h"
 #include "terminal.h"
 
 extern "C" char* program_invocation_short_name;
@@ -32,6 +33,7 @@ void emergency_set_partial_file(const char* path)
 
 void emergency_cleanup()
 {
+    gallery_progress_erase();
     terminal_restore();
     if (has_partial_file.exchange(false))
         unlink(partial_file);

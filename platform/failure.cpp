@@ -6,12 +6,14 @@
 
 #include "console.h"
 #include "display_device.h"
+#include "gallery_progress.h"
 #include "program_name.h"
 
 void fail_run(const char* why)
 {
     std::string message = why;  // the caller's text may live in what is torn down
     display().close();
+    gallery_progress_erase();  // before the reason, which may scroll the screen
     console_finish();
     std::fprintf(stderr, "%s: %s\n", program_name(), message.c_str());
     std::exit(1);

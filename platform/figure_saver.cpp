@@ -11,6 +11,7 @@
 #include "palette_rgb.h"
 #include "png_file.h"
 #include "failure.h"
+#include "gallery_progress.h"
 #include "program_name.h"
 #include "settings.h"
 #include "whole_file.h"
@@ -163,8 +164,10 @@ bool figure_finished()
     if (!touched)
         return false;
     touched = false;
-    if (!settings.save_dir.empty())
-        save();
     ++finished_count;
+    if (!settings.save_dir.empty()) {
+        save();
+        gallery_progress_saved(finished_count);
+    }
     return settings.figures > 0 && finished_count >= settings.figures;
 }

@@ -2,6 +2,7 @@
 
 #include "console.h"
 #include "display_device.h"
+#include "gallery_progress.h"
 #include "key_buffer.h"
 #include "key_sources.h"
 #include "monotonic.h"
@@ -11,6 +12,7 @@ void keep_up(int64_t now_us)
 {
     pump_keys();
     present_if_due(now_us);
+    gallery_progress_keep_up(now_us);
 }
 
 static void keep_up_resting(int64_t now_us)
@@ -18,6 +20,7 @@ static void keep_up_resting(int64_t now_us)
     pump_keys_now();
     console_keep_up();
     present_if_due(now_us);
+    gallery_progress_keep_up(now_us);
 }
 
 static int64_t earlier(int64_t a, int64_t b)
@@ -43,6 +46,7 @@ void rest_until(int64_t deadline_us, bool until_key)
             return;
         int64_t wake = earlier(deadline_us, keys_due_us());
         wake = earlier(wake, next_present_us());
+        wake = earlier(wake, gallery_progress_due_us());  // paused after a burst of pictures
         if (events >= 0)
             wake = earlier(wake, now + events);
         wait_for_input(wake < 0 ? -1 : wake > now ? wake - now : 0);

@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "emergency.h"
+#include "gallery_progress.h"
 #include "terminal.h"
 
 static void on_fatal_signal(int sig)
@@ -17,6 +18,9 @@ static void on_fatal_signal(int sig)
 // Ctrl-Z: hand the terminal back while stopped, take it again on return.
 static void on_stop_signal(int sig)
 {
+    // The shell has the screen while stopped; the next picture saved
+    // shows the line again.
+    gallery_progress_erase();
     terminal_restore();
     std::signal(sig, SIG_DFL);
     sigset_t set;

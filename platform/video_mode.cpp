@@ -10,6 +10,7 @@
 #include "display_device.h"
 #include "figure_saver.h"
 #include "framebuffer.h"
+#include "gallery_progress.h"
 #include "pacing.h"
 #include "program_name.h"
 #include "session.h"
@@ -78,6 +79,9 @@ void restore_video_mode()
         display().close();
         graphics = false;
     }
+    // The clear below takes the progress line too; erased first all the
+    // same, so that it is known to be gone.
+    gallery_progress_erase();
     console_clear();
     // The last figure allowed was finished on the way out: the run ends
     // here, as ESC ends it.

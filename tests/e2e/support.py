@@ -162,16 +162,20 @@ def temp_dir(test):
 
 
 class PaneRun:
-    """One of the programs in its own 80x25 pane, run by the pane runner."""
+    """One of the programs in its own pane (80x25 unless size says), run by
+    the pane runner."""
 
-    def __init__(self, test, program, stdout_file=None, **settings):
+    def __init__(self, test, program, stdout_file=None, size=(80, 25), preload=None,
+                 **settings):
         self.result = os.path.join(temp_dir(test), "result")
         command = "%s %s %s %s" % (sys.executable, os.path.join(HERE, "pane_runner.py"),
                                    self.result, binary(program))
         env = clean_env(**settings)
         if stdout_file:
             env["PANE_STDOUT"] = stdout_file
-        self.term = Tmux(command, env=env)
+        if preload:
+            env["PANE_PRELOAD"] = preload
+        self.term = Tmux(command, env=env, width=size[0], height=size[1])
         test.addCleanup(self.term.close)
 
     def pid(self):
