@@ -3,6 +3,7 @@
 font, then the figures; keys come from the window."""
 import os
 import subprocess
+import time
 import unittest
 
 from support import binary, clean_env, read_ppm, temp_dir, wait_for_file
@@ -46,7 +47,8 @@ class Launcher(unittest.TestCase):
                 for row in rows + ([19] if program == "vgaprism" else []):
                     expected[row - 1] = True
                 seen = []
-                for _ in range(50):  # the title is written as the window shows
+                deadline = time.monotonic() + 30
+                while time.monotonic() < deadline:  # the title is written as the window shows
                     x.screenshot(window, shot)
                     seen = text_rows_lit(shot)
                     if seen == expected:
@@ -55,7 +57,8 @@ class Launcher(unittest.TestCase):
                 x.key(window, "space")
                 drawing = os.path.join(folder, "drawing.ppm")
                 colours = set()
-                for _ in range(50):
+                deadline = time.monotonic() + 30
+                while time.monotonic() < deadline:
                     x.screenshot(window, drawing)
                     width, height, pixels = read_ppm(drawing)
                     colours = {pixels[i:i + 3] for i in range(0, len(pixels), 3 * 97)}
