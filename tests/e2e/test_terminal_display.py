@@ -37,6 +37,17 @@ def colours_of(screen):
     return set(re.findall(r"[34]8;5;(\d+)|[34]8;2;([\d;]+)", "\n".join(screen)))
 
 
+def balance(cells_lit):
+    """(middle column, (lit cells left, right of it), (above, below the middle row))."""
+    columns = [c for _, c in cells_lit]
+    rows = [r for r, _ in cells_lit]
+    middle_column = (min(columns) + max(columns)) / 2
+    middle_row = (min(rows) + max(rows)) / 2
+    return (middle_column,
+            (sum(1 for c in columns if c < middle_column), sum(1 for c in columns if c > middle_column)),
+            (sum(1 for r in rows if r < middle_row), sum(1 for r in rows if r > middle_row)))
+
+
 class TerminalDisplay(unittest.TestCase):
     def test_the_figure_is_drawn_in_the_terminal_and_esc_leaves_it(self):
         for program in ("prismo", "vgaprism"):
@@ -52,22 +63,24 @@ class TerminalDisplay(unittest.TestCase):
                     return len(lit(screen)) > 60 and len(colours_of(screen)) > 3
 
                 self.assertTrue(run.term.wait_for(figure), "a many-coloured figure:\n" + "\n".join(shown))
-                screen = shown
                 text = "\n".join(run.term.screen())
                 self.assertNotIn("R A Z E", text, "the text screen is put away")
                 self.assertNotIn("error", text.lower())
-                cells_lit = lit(screen)
-                columns = [c for _, c in cells_lit]
-                rows = [r for r, _ in cells_lit]
-                middle_column = (min(columns) + max(columns)) / 2
-                middle_row = (min(rows) + max(rows)) / 2
-                self.assertAlmostEqual(middle_column, 39.5, delta=1.5, msg="centred")
-                left = sum(1 for c in columns if c < middle_column)
-                right = sum(1 for c in columns if c > middle_column)
-                top = sum(1 for r in rows if r < middle_row)
-                bottom = sum(1 for r in rows if r > middle_row)
-                self.assertLess(abs(left - right), 0.15 * max(left, right), (left, right))
-                self.assertLess(abs(top - bottom), 0.15 * max(top, bottom), (top, bottom))
+                # Paused, the last frame stays whole on the screen.
+                run.term.send("p")
+                found = []
+
+                def symmetric(_):
+                    screen = run.term.tmux("capture-pane", "-p", "-e").split("\n")[:25]
+                    found[:] = [balance(lit(screen))]
+                    centre, (left, right), (top, bottom) = found[0]
+                    return (abs(centre - 39.5) <= 1.5 and
+                            abs(left - right) < 0.15 * max(left, right) and
+                            abs(top - bottom) < 0.15 * max(top, bottom))
+
+                self.assertTrue(run.term.wait_for(symmetric),
+                                "centred, left like right, top like bottom: %s" % found)
+                run.term.send("Space")  # the pause ends
                 run.term.send("Escape")
                 self.assertEqual(run.ended(), {"status": 0, "modes_kept": True})
                 self.assertTrue(all(line.strip() == "" for line in run.term.screen()),

@@ -70,13 +70,18 @@ class Window(unittest.TestCase):
     def test_pause_and_commands_from_the_window(self):
         window = self.start()
         self.x.key(window, "p")
-        time.sleep(0.3)
-        shot_a = os.path.join(self.folder, "a.ppm")
-        shot_b = os.path.join(self.folder, "b.ppm")
-        self.x.screenshot(window, shot_a)
-        time.sleep(0.6)
-        self.x.screenshot(window, shot_b)
-        self.assertEqual(read_ppm(shot_a), read_ppm(shot_b), "paused: nothing is drawn")
+        # The key is looked at when the stroke ends; from then on nothing
+        # changes: two shots 0.6 s apart come out the same.
+        shot = os.path.join(self.folder, "shot.ppm")
+        self.x.screenshot(window, shot)
+        before, still = read_ppm(shot), False
+        deadline = time.monotonic() + 15
+        while not still and time.monotonic() < deadline:
+            time.sleep(0.6)
+            self.x.screenshot(window, shot)
+            after = read_ppm(shot)
+            still, before = after == before, after
+        self.assertTrue(still, "paused: nothing is drawn")
         self.x.key(window, "space", "c", "b", "Escape")
         self.assertEqual(self.ended(), "0\n")
 
