@@ -71,7 +71,11 @@ bool window_open(int16_t height, std::string& why)
     bool console = !std::strcmp(SDL_GetCurrentVideoDriver(), "KMSDRM");
     int w, h;
     window_size(w, h);
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    // Hidden until the renderer is made and the window watched: an OpenGL
+    // renderer makes the window anew, and a window shown before that would
+    // be one that a person (or a test) could close while its successor
+    // carried on.
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     if (console)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     const char* title = program_name();
@@ -93,6 +97,7 @@ bool window_open(int16_t height, std::string& why)
         return false;
     }
     x11_guard_watch(window);
+    SDL_ShowWindow(window);
     // Every mode fills a 4:3 picture, as a period monitor showed 640x350.
     SDL_RenderSetLogicalSize(renderer, 640, 480);
     SDL_DisplayMode mode;

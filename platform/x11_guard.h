@@ -15,7 +15,7 @@ struct SDL_SysWMmsg;
 void x11_guard_start();
 
 // Watches the window too, once it exists, renderer included (SDL may make
-// the window anew for its renderer).
+// the window anew for its renderer), and before it is shown.
 void x11_guard_watch(SDL_Window* window);
 
 // Before the program closes the window itself: its end is no longer news.
