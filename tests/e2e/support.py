@@ -184,10 +184,17 @@ class PaneRun:
     def finished(self):
         return os.path.exists(self.result)
 
-    def ended(self):
-        text = wait_for_file(self.result)
+    def poll(self):
+        """As Popen's: None while the program runs."""
+        return None if not self.finished() else self.ended()["status"]
+
+    # The waits are generous: a build with the sanitizers starts and draws
+    # several times slower, and more so beside other tests.
+    def ended(self, timeout=30.0):
+        text = wait_for_file(self.result, timeout)
         assert text is not None, "the program did not end"
         return json.loads(text)
 
-    def wait_for_title(self):
-        assert self.term.wait_for(lambda s: "R A Z E D I D U R E Z O" in s[3]), self.term.screen()
+    def wait_for_title(self, timeout=30.0):
+        assert self.term.wait_for(lambda s: "R A Z E D I D U R E Z O" in s[3], timeout), \
+            self.term.screen()

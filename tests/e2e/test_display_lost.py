@@ -10,7 +10,7 @@ import time
 import unittest
 
 from support import PaneRun, read_ppm, temp_dir, wait_for_file
-from xserver import XServer
+from xserver import MapWatch, XServer
 
 DISPLAY_LOST = "lost the connection to the display {display}"
 WINDOW_DESTROYED = "the window was destroyed"
@@ -24,6 +24,10 @@ SERVER_ENDS = [("terminated", signal.SIGTERM), ("reset", signal.SIGHUP)]
 STATES = ["opening", "drawing", "paused"]
 # An end that came one run in three before must be seen to pass many times.
 REPEATS = 5
+# Seconds the waits below give up after: only a fault takes that long, but a
+# build with the sanitizers beside other tests is several times slower.
+WINDOW_TIMEOUT = 60
+PICTURE_TIMEOUT = 30
 
 
 def end_server(x, window, sig):
@@ -45,14 +49,14 @@ def window_close(x, window):
 class DisplayLost(unittest.TestCase):
     program = "prismo"
 
-    def open_window(self):
-        x = XServer(self)
+    def open_window(self, x=None):
+        x = x or XServer(self)
         run = PaneRun(self, self.program, DISPLAY=x.display, WAYLAND_DISPLAY="",
                       SDL_VIDEODRIVER="x11")
         self.addCleanup(self.kill_left_over, run)
         run.wait_for_title()
         run.term.send("Space")
-        window = x.find_window(self.program)
+        window = x.find_window(self.program, WINDOW_TIMEOUT, alive=run)
         if window is None:
             run.term.send("Space")  # past vgaprism's refusal, to its reason
             wait_for_file(run.result, 5)
@@ -73,7 +77,7 @@ class DisplayLost(unittest.TestCase):
         the same."""
         shot = os.path.join(temp_dir(self), "shot.ppm")
         previous = None
-        deadline = time.monotonic() + 10
+        deadline = time.monotonic() + PICTURE_TIMEOUT
         while time.monotonic() < deadline:
             x.screenshot(window, shot)
             picture = read_ppm(shot)
@@ -121,6 +125,18 @@ class DisplayLost(unittest.TestCase):
                 with self.subTest(state=state, server=how, attempt=attempt):
                     self.attempt(state, lambda x, window: end_server(x, window, sig),
                                  DISPLAY_LOST)
+
+    def test_the_window_shows_once(self):
+        """The window closed from outside as soon as it shows must be the one
+        the program draws in: SDL makes its window anew for an OpenGL
+        renderer, and a first one shown could be closed while the second drew
+        on."""
+        x = XServer(self)
+        maps = MapWatch(x)
+        self.addCleanup(maps.close)
+        x, run, window = self.open_window(x)
+        self.drawing(x, run, window)
+        self.assertEqual(maps.windows_mapped(), [int(window)])
 
     def test_the_window_is_destroyed_from_outside(self):
         cases = [

@@ -14,8 +14,18 @@ class _ClientMessage(ctypes.Structure):
                 ("data", ctypes.c_long * 5)]
 
 
+class _MapNotify(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("event", ctypes.c_ulong),
+                ("window", ctypes.c_ulong), ("override_redirect", ctypes.c_int)]
+
+
 class _Event(ctypes.Union):
-    _fields_ = [("client", _ClientMessage), ("pad", ctypes.c_long * 24)]
+    _fields_ = [("client", _ClientMessage), ("map", _MapNotify), ("pad", ctypes.c_long * 24)]
+
+
+_MAP_NOTIFY = 19
+_SUBSTRUCTURE_NOTIFY_MASK = 1 << 19
 
 
 def _xlib():
@@ -27,12 +37,50 @@ def _xlib():
     x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
                                ctypes.POINTER(_Event)]
     x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    x11.XDefaultRootWindow.restype = ctypes.c_ulong
+    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    x11.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
+    x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    x11.XPending.argtypes = [ctypes.c_void_p]
+    x11.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.POINTER(_Event)]
     return x11
+
+
+class MapWatch:
+    """Every top-level window mapped on a server from now on, as the server
+    tells (no window manager stands between)."""
+
+    def __init__(self, x):
+        self.x11 = _xlib()
+        self.display = self.x11.XOpenDisplay(x.display.encode())
+        assert self.display, "cannot reach " + x.display
+        self.root = self.x11.XDefaultRootWindow(self.display)
+        self.x11.XSelectInput(self.display, self.root, _SUBSTRUCTURE_NOTIFY_MASK)
+        self.x11.XSync(self.display, 0)
+        self.mapped = []
+
+    def windows_mapped(self):
+        """The windows mapped so far, in order, once each time."""
+        self.x11.XSync(self.display, 0)
+        event = _Event()
+        while self.x11.XPending(self.display):
+            self.x11.XNextEvent(self.display, ctypes.byref(event))
+            if event.map.type == _MAP_NOTIFY and event.map.event == self.root:
+                self.mapped.append(event.map.window)
+        return list(self.mapped)
+
+    def close(self):
+        if self.display:
+            self.x11.XCloseDisplay(self.display)
+            self.display = None
 
 
 class XServer:
     """Started afresh for each test; up only once a client has connected, and
-    started again if it dies on the way up (a fresh machine's first start can)."""
+    started again if it dies on the way up (a fresh machine's first start can).
+    It serves on when its last client leaves: by default an X server then
+    resets and drops a client still connecting (a program opening its window
+    while a look for that window ends), though a SIGHUP still resets it."""
 
     def __init__(self, test, size="1280x1024x24", attempts=3):
         self.log = tempfile.NamedTemporaryFile(prefix="prismo-xvfb-", suffix=".log")
@@ -48,7 +96,8 @@ class XServer:
     def _start(self, size):
         read_end, write_end = os.pipe()
         self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", size, "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", size, "-nolisten", "tcp",
+             "-noreset"],
             pass_fds=[write_end], stdout=self.log, stderr=self.log)
         os.close(write_end)
         with os.fdopen(read_end) as f:
