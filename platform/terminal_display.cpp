@@ -17,6 +17,7 @@ static bool opened = false;
 static std::string frame;  // kept, so that frames do not allocate
 static terminal_extent last_size = {0, 0, 0, 0};
 static int drawn_at_count = 0;  // the terminal's redraw count when last drawn whole
+static bool heavy_frames = false;  // every frame a whole image
 
 static picture_choice choice()
 {
@@ -41,7 +42,13 @@ static bool open(int16_t, std::string& why)
         why = "standard output is not a terminal";
         return false;
     }
-    terminal_picture_setup(detect_terminal(choice(), environ));
+    terminal_kind kind = detect_terminal(choice(), environ);
+    terminal_picture_setup(kind);
+    // Whole images each frame (kitty's, or sixels by the row) are heavy:
+    // fewer of them, so a picture over SSH stays well under a megabyte a
+    // second.
+    heavy_frames = kind.picture == picture_kind::kitty ||
+                   (kind.picture == picture_kind::sixel && !kind.image_layers);
     terminal_enter_alternate();
     last_size = measure_terminal();
     drawn_at_count = terminal_redraw_count();
@@ -103,10 +110,11 @@ static int64_t events_every_us()
     return -1;
 }
 
-// About 20 frames a second: enough to watch, modest over SSH.
+// About 20 frames a second of block symbols or layered sixels: enough to
+// watch, modest over SSH; 5 of whole images.
 static int64_t frame_us()
 {
-    return 50000;
+    return heavy_frames ? 200000 : 50000;
 }
 
 static void shutdown()
