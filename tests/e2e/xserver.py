@@ -62,7 +62,7 @@ class MapWatch:
         self.mapped = []
 
     def windows_mapped(self):
-        """The windows mapped so far, in order, once each time."""
+        """The windows mapped so far, in order, once for each mapping."""
         self.x11.XSync(self.display, 0)
         event = _Event()
         while self.x11.XPending(self.display):
