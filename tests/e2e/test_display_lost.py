@@ -6,10 +6,9 @@ modes it had, one line on standard error that says what was lost, no Xlib
 text, and status 1."""
 import os
 import signal
-import time
 import unittest
 
-from support import PaneRun, read_ppm, temp_dir, wait_for_file
+from support import PaneRun, temp_dir, wait_for_file
 from xserver import MapWatch, XServer
 
 DISPLAY_LOST = "lost the connection to the display {display}"
@@ -72,30 +71,23 @@ class DisplayLost(unittest.TestCase):
         except ProcessLookupError:
             pass
 
-    def wait_for_picture(self, x, window, changing):
-        """Until two looks at the window in a row differ (changing) or are
-        the same."""
-        shot = os.path.join(temp_dir(self), "shot.ppm")
-        previous = None
-        deadline = time.monotonic() + PICTURE_TIMEOUT
-        while time.monotonic() < deadline:
-            x.screenshot(window, shot)
-            picture = read_ppm(shot)
-            if previous is not None and (picture != previous) == changing:
-                return
-            previous = picture
-        self.fail("the picture never " + ("changed" if changing else "stood still"))
-
     def opening(self, x, run, window):
         """The window has just shown: the program may still be making it."""
 
     def drawing(self, x, run, window):
-        self.wait_for_picture(x, window, changing=True)
+        """Two looks at the window in a row differ."""
+        shot = os.path.join(temp_dir(self), "shot.ppm")
+        if x.look_until(window, shot, lambda picture, previous: previous is not None and
+                        picture != previous, PICTURE_TIMEOUT) is None:
+            self.fail("the picture never changed")
 
     def paused(self, x, run, window):
-        """P from the terminal."""
+        """P from the terminal: the picture stands still for longer than the
+        wait between two figures."""
         run.term.send("p")
-        self.wait_for_picture(x, window, changing=False)
+        shot = os.path.join(temp_dir(self), "shot.ppm")
+        if x.look_until_still(window, shot, 1.0, PICTURE_TIMEOUT) is None:
+            self.fail("the picture never stood still")
 
     def assert_ended_with(self, run, message):
         ended = run.ended()

@@ -8,6 +8,29 @@ import unittest
 from support import binary, clean_env, read_ppm, temp_dir, wait_for_file
 from xserver import XServer, start_xterm
 
+# Seconds a look at the window gives up after: only a fault takes that long,
+# but a build with the sanitizers beside other tests is several times slower.
+PICTURE_TIMEOUT = 30
+
+
+def lit_share(picture):
+    """The share of the picture's pixels that are not black."""
+    width, height, pixels = picture
+    lit = sum(1 for i in range(0, len(pixels), 3) if pixels[i:i + 3] != b"\0\0\0")
+    return lit / (width * height)
+
+
+def colours_in(picture):
+    """The colours of every 7th pixel."""
+    pixels = picture[2]
+    return len({pixels[i:i + 3] for i in range(0, len(pixels), 3 * 7)})
+
+
+def a_figure(picture, previous=None):
+    """A figure well under way: a fiftieth of the screen lit, in several
+    palette colours."""
+    return lit_share(picture) > 1 / 50 and colours_in(picture) > 3
+
 
 class Window(unittest.TestCase):
     program = "prismo"
@@ -32,7 +55,7 @@ class Window(unittest.TestCase):
         return window
 
     def ended(self):
-        status = wait_for_file(self.status)
+        status = wait_for_file(self.status, PICTURE_TIMEOUT)
         with open(self.modes + ".before") as before, open(self.modes + ".after") as after:
             self.assertEqual(before.read(), after.read(), "terminal modes put back")
         return status
@@ -43,15 +66,14 @@ class Window(unittest.TestCase):
 
     def test_keys_start_the_drawing_and_esc_ends_it(self):
         window = self.start()
-        time.sleep(1.5)
         shot = os.path.join(self.folder, "shot.ppm")
-        self.x.screenshot(window, shot)
-        width, height, pixels = read_ppm(shot)
+        picture = self.x.look_until(window, shot, a_figure, PICTURE_TIMEOUT)
+        if picture is None:
+            last = read_ppm(shot)
+            self.fail("no figure on screen: %.1f%% lit, %d colours"
+                      % (100 * lit_share(last), colours_in(last)))
+        width, height, pixels = picture
         self.assertAlmostEqual(width / height, 4 / 3, delta=0.02)
-        lit = sum(1 for i in range(0, len(pixels), 3) if pixels[i:i + 3] != b"\0\0\0")
-        self.assertGreater(lit, width * height // 50, "a figure is on screen")
-        colours = {pixels[i:i + 3] for i in range(0, len(pixels), 3 * 7)}
-        self.assertGreater(len(colours), 3, "drawn in several palette colours")
         self.x.key(window, "Escape")
         self.assertEqual(self.ended(), "0\n")
         self.assertFalse(self.x.window_exists(window), "ESC closes the window")
@@ -70,18 +92,10 @@ class Window(unittest.TestCase):
     def test_pause_and_commands_from_the_window(self):
         window = self.start()
         self.x.key(window, "p")
-        # The key is looked at when the stroke ends; from then on nothing
-        # changes: two shots 0.6 s apart come out the same.
-        shot = os.path.join(self.folder, "shot.ppm")
-        self.x.screenshot(window, shot)
-        before, still = read_ppm(shot), False
-        deadline = time.monotonic() + 15
-        while not still and time.monotonic() < deadline:
-            time.sleep(0.6)
-            self.x.screenshot(window, shot)
-            after = read_ppm(shot)
-            still, before = after == before, after
-        self.assertTrue(still, "paused: nothing is drawn")
+        # Longer than the wait between two figures, the only rest in drawing.
+        paused = self.x.look_until_still(window, os.path.join(self.folder, "shot.ppm"), 2.0,
+                                         PICTURE_TIMEOUT)
+        self.assertIsNotNone(paused, "paused: nothing is drawn")
         self.x.key(window, "space", "c", "b", "Escape")
         self.assertEqual(self.ended(), "0\n")
 

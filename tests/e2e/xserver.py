@@ -6,6 +6,8 @@ import subprocess
 import tempfile
 import time
 
+from support import read_ppm
+
 
 class _ClientMessage(ctypes.Structure):
     _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
@@ -60,7 +62,7 @@ class MapWatch:
         self.mapped = []
 
     def windows_mapped(self):
-        """The windows mapped so far, in order, once each time."""
+        """The windows mapped so far, in order, once for each mapping."""
         self.x11.XSync(self.display, 0)
         event = _Event()
         while self.x11.XPending(self.display):
@@ -172,6 +174,35 @@ class XServer:
     def screenshot(self, window, path):
         done = self.run("import", "-window", window, "ppm:" + path)
         assert done.returncode == 0, done.stderr
+
+    def look_until(self, window, path, wanted, timeout=30.0):
+        """Looks at window (a screenshot into path) until wanted(picture,
+        previous picture or None) holds: that picture, or None after timeout.
+        Pictures are read_ppm's (width, height, pixels)."""
+        previous = None
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            self.screenshot(window, path)
+            picture = read_ppm(path)
+            if wanted(picture, previous):
+                return picture
+            previous = picture
+        return None
+
+    def look_until_still(self, window, path, seconds, timeout=30.0):
+        """Looks at window until it has stood still for seconds: that
+        picture, or None after timeout."""
+        previous, still_since = None, None
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            looked = time.monotonic()
+            self.screenshot(window, path)
+            picture = read_ppm(path)
+            if picture != previous:
+                previous, still_since = picture, time.monotonic()
+            elif looked - still_since >= seconds:
+                return picture
+        return None
 
 
 class Cleanups:
