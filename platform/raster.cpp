@@ -6,27 +6,22 @@
 // A line is walked along its major axis, that of the longer span (x on a
 // tie). The pixel of major step i = 0..major lies off the major axis by
 // floor(i * minor / major + 1/2), halves rounded up, in the line's
-// direction; the walk keeps that fraction as an error term
+// direction; as an error term,
 //   e = 2 * minor * i + major - 2 * major * offset,  0 <= e < 2 * major.
 // The offset never falls, so the line is a series of runs of equal offset:
 // rows for a line wider than tall, columns for a taller one, each drawn
-// whole. Between the first and the last, a run is q or q + 1 steps long,
-// q = major / minor, and e at the start of each run tells which.
+// whole. Counted from a pixel of the walk with error term e, run j begins
+// at pixel ceil((2 * major * j - e) / (2 * minor)), j >= 1: a division by
+// a constant of the line, done as a multiply, so that no run waits on the
+// one before. Between the first and the last, a run is q or q + 1 pixels
+// long, q = major / minor.
 //
 // The steps that land on the grid are one unbroken range, found once per
 // line; only they are walked, without checks.
 
 namespace {
 
-// The line in the terms of its walk.
-struct walk {
-    uint8_t* p;              // first pixel on the grid
-    ptrdiff_t major_step;    // pointer step along the major axis
-    ptrdiff_t minor_step;    // and across it
-    int32_t count;           // pixels on the grid, at least 1
-    int32_t error;           // e at the first of them
-    int32_t major, minor;
-};
+// ---- stores ----
 
 // A byte pattern for stores of up to 16 bytes at once.
 struct pattern {
@@ -69,75 +64,147 @@ inline void fill(uint8_t* p, int32_t n, const pattern& v)
     }
 }
 
-// The next run's length, q or q + 1, and e at the run after it.
-struct run_rule {
-    int32_t q;          // major / minor
-    int32_t s;          // 2 * major - 2 * minor * q: a run is q + 1 when e < s
-    int32_t two_minor;
+// ---- division by a constant of the line ----
+
+// floor(n / d) for n < 2^32 and 2 <= d < 2^32 by a multiply: the high half
+// of ceil(2^64 / d) * n is exact in that range.
+__extension__ typedef unsigned __int128 wide;
+
+constexpr uint64_t reciprocal_of(uint32_t d)
+{
+    return UINT64_MAX / d + 1;
+}
+
+// Those of 2 * k for the spans of lines on any screen of the PC, worked
+// out before: a division is slower than the rest of a short line.
+struct reciprocals {
+    static constexpr int32_t size = 1025;
+    uint64_t of_twice[size];
+    constexpr reciprocals() : of_twice()
+    {
+        for (int32_t k = 1; k < size; ++k)
+            of_twice[k] = reciprocal_of(uint32_t(2 * k));
+    }
+};
+constexpr reciprocals known_reciprocals;
+
+struct divider {
+    uint64_t reciprocal;
+    uint32_t operator()(uint64_t n) const { return uint32_t((wide(reciprocal) * n) >> 64); }
 };
 
-inline int32_t next_run(const run_rule& rule, int32_t& error)
+// Division by 2 * k, k >= 1.
+divider by_twice(int32_t k)
 {
-    int32_t longer = error < rule.s;
-    error += longer ? rule.two_minor - rule.s : -rule.s;
-    return rule.q + longer;
+    return {k < reciprocals::size ? known_reciprocals.of_twice[k] : reciprocal_of(uint32_t(2 * k))};
+}
+
+// ---- the walk ----
+
+// The line in the terms of its walk.
+struct walk {
+    uint8_t* p;              // first pixel on the grid
+    ptrdiff_t major_step;    // pointer step along the major axis
+    ptrdiff_t minor_step;    // and across it
+    int32_t count;           // pixels on the grid, at least 1
+    int32_t error;           // e at the first of them
+    int32_t major, minor;    // minor >= 1 for the runs
+};
+
+// The runs of a walk, from its first pixel.
+struct runs {
+    uint32_t whole;          // runs that end on the grid
+    uint32_t q;              // major / minor
+    uint32_t begin;          // the first pixel of the run at hand
+    uint64_t numerator;      // 2 * major * j - e + 2 * minor - 1 for the run after
+    uint32_t two_major;
+    divider start;           // by 2 * minor: a run's first pixel from its numerator
+
+    uint32_t next_begin()
+    {
+        uint32_t end = start(numerator);
+        numerator += two_major;
+        return end;
+    }
+};
+
+runs runs_of(const walk& w)
+{
+    runs r;
+    uint32_t two_major = uint32_t(2 * w.major), two_minor = uint32_t(2 * w.minor);
+    uint32_t e = uint32_t(w.error);
+    r.start = by_twice(w.minor);
+    // Run j ends on the grid when it begins at count or before:
+    // 2 * major * j <= 2 * minor * count + e.
+    r.whole = by_twice(w.major)(uint64_t(w.count) * two_minor + e);
+    r.q = r.start(two_major);
+    r.begin = 0;
+    r.numerator = uint64_t(two_major) - e + two_minor - 1;
+    r.two_major = two_major;
+    return r;
 }
 
 // ---- rows: a line wider than tall ----
 
-// A row of n pixels from p on in the direction of x (+1 or -1).
+// The pixels from..to - 1 of the walk, in the row whose pixel 0 is at row.
 template <int direction>
-inline uint8_t* row(uint8_t* p, int32_t n, const pattern& v)
+void part_row(uint8_t* row, uint32_t from, uint32_t to, const pattern& v)
 {
-    fill(direction > 0 ? p : p - n + 1, n, v);
-    return p + direction * n;
+    if (to > from)
+        fill(direction > 0 ? row + from : row - ptrdiff_t(to) + 1, int32_t(to - from), v);
 }
 
-// Whole rows while the rest of the line is longer than q, each of q or
-// q + 1 pixels and so in reach of two stores of bytes each (bytes <= q <
-// 2 * bytes), or a memset when bytes is 0.
+// Rows whose length is between bytes and 2 * bytes, each by two stores of
+// that size, the second ending at the row's end; a memset when bytes is 0.
 template <int direction, int bytes>
-void whole_rows(walk& w, const run_rule& rule, const pattern& v)
+uint8_t* whole_rows(runs& r, uint8_t* row, uint32_t count, ptrdiff_t minor_step,
+                    const pattern& v)
 {
-    uint8_t* p = w.p;
-    int32_t n = w.count;
-    int32_t error = w.error;
-    while (n > rule.q) {
-        int32_t length = next_run(rule, error);
-        uint8_t* left = direction > 0 ? p : p - length + 1;
+    uint32_t begin = r.begin;
+    for (uint32_t j = 0; j < count; ++j) {
+        uint32_t end = r.next_begin();
+        uint8_t* left = direction > 0 ? row + begin : row - ptrdiff_t(end) + 1;
+        uint8_t* right = direction > 0 ? row + end : row - ptrdiff_t(begin) + 1;
         if (bytes == 0) {
-            std::memset(left, int(v.low & 0xFF), size_t(length));
+            std::memset(left, int(v.low & 0xFF), size_t(right - left));
         } else {
             put<bytes>(left, v);
-            put<bytes>(left + length - bytes, v);
+            put<bytes>(right - bytes, v);
         }
-        p += direction * length + w.minor_step;
-        n -= length;
+        begin = end;
+        row += minor_step;
     }
-    w.p = p;
-    w.count = n;
-    w.error = error;
+    r.begin = begin;
+    return row;
 }
 
 template <int direction>
-void draw_rows(walk& w, const run_rule& rule, const pattern& v)
+void draw_rows(const walk& w, const pattern& v)
 {
-    int32_t q = rule.q;
-    if (q >= 32)
-        whole_rows<direction, 0>(w, rule, v);
-    else if (q >= 16)
-        whole_rows<direction, 16>(w, rule, v);
-    else if (q >= 8)
-        whole_rows<direction, 8>(w, rule, v);
-    else if (q >= 4)
-        whole_rows<direction, 4>(w, rule, v);
-    else if (q >= 2)
-        whole_rows<direction, 2>(w, rule, v);
-    else
-        whole_rows<direction, 1>(w, rule, v);
-    // The rest, q pixels at most, lies in the next row.
-    if (w.count > 0)
-        row<direction>(w.p, w.count, v);
+    runs r = runs_of(w);
+    uint8_t* row = w.p;
+    if (r.whole > 0) {
+        // The first row may be cut by the grid's edge, or be the line's
+        // first half run: of any length.
+        uint32_t end = r.next_begin();
+        part_row<direction>(row, 0, end, v);
+        r.begin = end;
+        row += w.minor_step;
+        uint32_t middle = r.whole - 1;
+        if (r.q >= 32)
+            row = whole_rows<direction, 0>(r, row, middle, w.minor_step, v);
+        else if (r.q >= 16)
+            row = whole_rows<direction, 16>(r, row, middle, w.minor_step, v);
+        else if (r.q >= 8)
+            row = whole_rows<direction, 8>(r, row, middle, w.minor_step, v);
+        else if (r.q >= 4)
+            row = whole_rows<direction, 4>(r, row, middle, w.minor_step, v);
+        else if (r.q >= 2)
+            row = whole_rows<direction, 2>(r, row, middle, w.minor_step, v);
+        else
+            row = whole_rows<direction, 1>(r, row, middle, w.minor_step, v);
+    }
+    part_row<direction>(row, r.begin, uint32_t(w.count), v);
 }
 
 // ---- columns: a line taller than wide ----
@@ -149,50 +216,58 @@ inline uint8_t* column(uint8_t* p, int32_t n, ptrdiff_t step, uint8_t colour)
     return p;
 }
 
-// Whole columns while the rest is longer than q: q pixels, then the one
-// after them if the column is q + 1 long, else the q-th again. shortest
-// is q when known here, else 0.
+// Columns of q or q + 1 pixels: q of them, then the one after if the
+// column is the longer, else the q-th again. shortest is q when it is
+// known here, else 0.
 template <int shortest>
-void whole_columns(walk& w, const run_rule& rule, uint8_t colour)
+uint8_t* whole_columns(runs& r, uint8_t* p, uint32_t count, ptrdiff_t major_step,
+                       ptrdiff_t minor_step, uint8_t colour)
 {
+    int32_t q = shortest > 0 ? shortest : int32_t(r.q);
+    ptrdiff_t last_of_short = (q - 1) * major_step, last_of_long = q * major_step;
+    ptrdiff_t after_short = last_of_long + minor_step;
+    ptrdiff_t after_long = after_short + major_step;
+    uint32_t begin = r.begin;
+    for (uint32_t j = 0; j < count; ++j) {
+        uint32_t end = r.next_begin();
+        bool longer = end - begin > uint32_t(q);
+        column(p, q, major_step, colour);
+        p[longer ? last_of_long : last_of_short] = colour;
+        p += longer ? after_long : after_short;
+        begin = end;
+    }
+    r.begin = begin;
+    return p;
+}
+
+void draw_columns(const walk& w, uint8_t colour)
+{
+    runs r = runs_of(w);
     uint8_t* p = w.p;
-    int32_t n = w.count;
-    int32_t error = w.error;
-    int32_t q = shortest > 0 ? shortest : rule.q;
-    ptrdiff_t step = w.major_step;
-    while (n > q) {
-        int32_t length = next_run(rule, error);
-        p = column(p, q, step, colour);
-        bool longer = length > q;
-        p[longer ? 0 : -step] = colour;
-        p += (longer ? step : 0) + w.minor_step;
-        n -= length;
+    if (r.whole > 0) {
+        uint32_t end = r.next_begin();
+        p = column(p, int32_t(end), w.major_step, colour) + w.minor_step;
+        r.begin = end;
+        uint32_t middle = r.whole - 1;
+        switch (r.q) {
+        case 1:
+            p = whole_columns<1>(r, p, middle, w.major_step, w.minor_step, colour);
+            break;
+        case 2:
+            p = whole_columns<2>(r, p, middle, w.major_step, w.minor_step, colour);
+            break;
+        case 3:
+            p = whole_columns<3>(r, p, middle, w.major_step, w.minor_step, colour);
+            break;
+        default:
+            p = whole_columns<0>(r, p, middle, w.major_step, w.minor_step, colour);
+            break;
+        }
     }
-    w.p = p;
-    w.count = n;
-    w.error = error;
+    column(p, w.count - int32_t(r.begin), w.major_step, colour);
 }
 
-void draw_columns(walk& w, const run_rule& rule, uint8_t colour)
-{
-    switch (rule.q) {
-    case 1:
-        whole_columns<1>(w, rule, colour);
-        break;
-    case 2:
-        whole_columns<2>(w, rule, colour);
-        break;
-    case 3:
-        whole_columns<3>(w, rule, colour);
-        break;
-    default:
-        whole_columns<0>(w, rule, colour);
-        break;
-    }
-    column(w.p, w.count, w.major_step, colour);
-}
-
-// ---- the line ----
+// ---- clipping ----
 
 // The first major step whose offset reaches k, 1 <= k <= minor.
 int64_t first_step_reaching(int64_t k, int64_t major, int64_t minor)
@@ -280,38 +355,15 @@ int32_t raster_line(uint8_t* pixels, int16_t width, int16_t height, int16_t x0, 
     w.minor_step = x_major ? along_y : along_x;
 
     pattern v = pattern_of(colour);
-    if (w.minor == 0) {
-        if (x_major)
-            fill(step_x > 0 ? w.p : w.p - w.count + 1, w.count, v);
-        else
-            column(w.p, w.count, w.major_step, colour);
-        return length;
-    }
-
-    // The first run, to its end or the line's: those of its steps whose
-    // e stays below 2 * major.
-    int32_t two_minor = 2 * w.minor, two_major = 2 * w.major;
-    int32_t first_run = (two_major - w.error + two_minor - 1) / two_minor;
-    int32_t n = first_run < w.count ? first_run : w.count;
-    if (x_major)
-        w.p = step_x > 0 ? row<+1>(w.p, n, v) : row<-1>(w.p, n, v);
+    if (x_major && w.minor == 0)
+        fill(step_x > 0 ? w.p : w.p - w.count + 1, w.count, v);
+    else if (x_major && step_x > 0)
+        draw_rows<+1>(w, v);
+    else if (x_major)
+        draw_rows<-1>(w, v);
+    else if (w.minor == 0)
+        column(w.p, w.count, w.major_step, colour);
     else
-        w.p = column(w.p, n, w.major_step, colour);
-    w.count -= n;
-    if (w.count == 0)
-        return length;
-    w.p += w.minor_step;
-    w.error += two_minor * first_run - two_major;
-
-    run_rule rule;
-    rule.q = w.major / w.minor;
-    rule.s = two_major - two_minor * rule.q;
-    rule.two_minor = two_minor;
-    if (!x_major)
-        draw_columns(w, rule, colour);
-    else if (step_x > 0)
-        draw_rows<+1>(w, rule, v);
-    else
-        draw_rows<-1>(w, rule, v);
+        draw_columns(w, colour);
     return length;
 }
