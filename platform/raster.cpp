@@ -111,36 +111,65 @@ struct walk {
     int32_t major, minor;    // minor >= 1 for the runs
 };
 
-// The runs of a walk, from its first pixel.
+// The runs of a walk, from its first pixel: run k >= 1 begins at pixel
+// floor((2 * major * k + base) / divisor) + plus, with divisor, base and
+// plus those of straight runs or of slanted ones.
 struct runs {
     uint32_t whole;          // runs that end on the grid
-    uint32_t q;              // major / minor
+    uint32_t q;              // the shortest length of a run between the first and the last
     uint32_t begin;          // the first pixel of the run at hand
-    uint64_t numerator;      // 2 * major * j - e + 2 * minor - 1 for the run after
+    uint64_t numerator;      // 2 * major * k + base for the run after
     uint32_t two_major;
-    divider start;           // by 2 * minor: a run's first pixel from its numerator
+    uint32_t plus;
+    divider start;           // by divisor
 
     uint32_t next_begin()
     {
-        uint32_t end = start(numerator);
+        uint32_t end = start(numerator) + plus;
         numerator += two_major;
         return end;
     }
 };
 
-runs runs_of(const walk& w)
+// Runs of equal offset: rows or columns. Run k begins at the first pixel
+// whose error term reaches the k-th overflow: e + 2 * minor * i >= 2 *
+// major * k.
+runs straight_runs(const walk& w)
 {
     runs r;
     uint32_t two_major = uint32_t(2 * w.major), two_minor = uint32_t(2 * w.minor);
     uint32_t e = uint32_t(w.error);
     r.start = by_twice(w.minor);
-    // Run j ends on the grid when it begins at count or before:
-    // 2 * major * j <= 2 * minor * count + e.
+    // Run k ends on the grid when run k + 1 begins at count or before:
+    // 2 * major * (k + 1) <= 2 * minor * count + e.
     r.whole = by_twice(w.major)(uint64_t(w.count) * two_minor + e);
     r.q = r.start(two_major);
     r.begin = 0;
     r.numerator = uint64_t(two_major) - e + two_minor - 1;
     r.two_major = two_major;
+    r.plus = 0;
+    return r;
+}
+
+// Runs of a line steeper than one in two across its major axis, along
+// the diagonal: the pixels between two steps without a minor step, of
+// which there are fewer. With slant = major - minor, pixel i has had
+// ceil((2 * slant * i - e) / (2 * major)) of them; run k >= 1 begins at
+// floor((2 * major * (k - 1) + e) / (2 * slant)) + 1. slant >= 1.
+runs slanted_runs(const walk& w, int32_t slant)
+{
+    runs r;
+    uint32_t two_major = uint32_t(2 * w.major), two_slant = uint32_t(2 * slant);
+    uint32_t e = uint32_t(w.error);
+    r.start = by_twice(slant);
+    // Run k ends on the grid when 2 * major * k + e < 2 * slant * count.
+    uint64_t reach = uint64_t(w.count) * two_slant;
+    r.whole = reach > e ? by_twice(w.major)(reach - e + two_major - 1) : 0;
+    r.q = r.start(two_major);
+    r.begin = 0;
+    r.numerator = e;
+    r.two_major = two_major;
+    r.plus = 1;
     return r;
 }
 
@@ -181,7 +210,7 @@ uint8_t* whole_rows(runs& r, uint8_t* row, uint32_t count, ptrdiff_t minor_step,
 template <int direction>
 void draw_rows(const walk& w, const pattern& v)
 {
-    runs r = runs_of(w);
+    runs r = straight_runs(w);
     uint8_t* row = w.p;
     if (r.whole > 0) {
         // The first row may be cut by the grid's edge, or be the line's
@@ -199,10 +228,8 @@ void draw_rows(const walk& w, const pattern& v)
             row = whole_rows<direction, 8>(r, row, middle, w.minor_step, v);
         else if (r.q >= 4)
             row = whole_rows<direction, 4>(r, row, middle, w.minor_step, v);
-        else if (r.q >= 2)
-            row = whole_rows<direction, 2>(r, row, middle, w.minor_step, v);
         else
-            row = whole_rows<direction, 1>(r, row, middle, w.minor_step, v);
+            row = whole_rows<direction, 2>(r, row, middle, w.minor_step, v);
     }
     part_row<direction>(row, r.begin, uint32_t(w.count), v);
 }
@@ -216,55 +243,55 @@ inline uint8_t* column(uint8_t* p, int32_t n, ptrdiff_t step, uint8_t colour)
     return p;
 }
 
-// Columns of q or q + 1 pixels: q of them, then the one after if the
-// column is the longer, else the q-th again. shortest is q when it is
+// Runs of q or q + 1 pixels, a step of along apart, and a step of
+// along + between from one run to the next: q of them, then the one after
+// if the run is the longer, else the q-th again. shortest is q when it is
 // known here, else 0.
 template <int shortest>
-uint8_t* whole_columns(runs& r, uint8_t* p, uint32_t count, ptrdiff_t major_step,
-                       ptrdiff_t minor_step, uint8_t colour)
+uint8_t* whole_runs(runs& r, uint8_t* p, uint32_t count, ptrdiff_t along, ptrdiff_t between,
+                    uint8_t colour)
 {
     int32_t q = shortest > 0 ? shortest : int32_t(r.q);
-    ptrdiff_t last_of_short = (q - 1) * major_step, last_of_long = q * major_step;
-    ptrdiff_t after_short = last_of_long + minor_step;
-    ptrdiff_t after_long = after_short + major_step;
+    ptrdiff_t last_of_short = (q - 1) * along;
+    ptrdiff_t after_short = q * along + between;
     uint32_t begin = r.begin;
     for (uint32_t j = 0; j < count; ++j) {
         uint32_t end = r.next_begin();
-        bool longer = end - begin > uint32_t(q);
-        column(p, q, major_step, colour);
-        p[longer ? last_of_long : last_of_short] = colour;
-        p += longer ? after_long : after_short;
+        // All ones for the longer run: a mask, since a branch on it would
+        // be taken at random.
+        ptrdiff_t longer = -ptrdiff_t(end - begin - uint32_t(q));
+        column(p, q, along, colour);
+        p[last_of_short + (along & longer)] = colour;
+        p += after_short + (along & longer);
         begin = end;
     }
     r.begin = begin;
     return p;
 }
 
-void draw_columns(const walk& w, uint8_t colour)
+// The walk's count pixels as runs of one pixel after another a step of
+// along apart.
+void draw_runs(const walk& w, runs r, ptrdiff_t along, ptrdiff_t between, uint8_t colour)
 {
-    runs r = runs_of(w);
     uint8_t* p = w.p;
     if (r.whole > 0) {
         uint32_t end = r.next_begin();
-        p = column(p, int32_t(end), w.major_step, colour) + w.minor_step;
+        p = column(p, int32_t(end), along, colour) + between;
         r.begin = end;
         uint32_t middle = r.whole - 1;
         switch (r.q) {
-        case 1:
-            p = whole_columns<1>(r, p, middle, w.major_step, w.minor_step, colour);
-            break;
         case 2:
-            p = whole_columns<2>(r, p, middle, w.major_step, w.minor_step, colour);
+            p = whole_runs<2>(r, p, middle, along, between, colour);
             break;
         case 3:
-            p = whole_columns<3>(r, p, middle, w.major_step, w.minor_step, colour);
+            p = whole_runs<3>(r, p, middle, along, between, colour);
             break;
         default:
-            p = whole_columns<0>(r, p, middle, w.major_step, w.minor_step, colour);
+            p = whole_runs<0>(r, p, middle, along, between, colour);
             break;
         }
     }
-    column(p, w.count - int32_t(r.begin), w.major_step, colour);
+    column(p, w.count - int32_t(r.begin), along, colour);
 }
 
 // ---- clipping ----
@@ -355,15 +382,22 @@ int32_t raster_line(uint8_t* pixels, int16_t width, int16_t height, int16_t x0, 
     w.minor_step = x_major ? along_y : along_x;
 
     pattern v = pattern_of(colour);
-    if (x_major && w.minor == 0)
-        fill(step_x > 0 ? w.p : w.p - w.count + 1, w.count, v);
-    else if (x_major && step_x > 0)
+    int32_t slant = w.major - w.minor;
+    if (w.minor == 0) {
+        if (x_major)
+            fill(step_x > 0 ? w.p : w.p - w.count + 1, w.count, v);
+        else
+            column(w.p, w.count, w.major_step, colour);
+    } else if (slant == 0) {
+        column(w.p, w.count, w.major_step + w.minor_step, colour);
+    } else if (2 * w.minor > w.major) {
+        draw_runs(w, slanted_runs(w, slant), w.major_step + w.minor_step, -w.minor_step, colour);
+    } else if (!x_major) {
+        draw_runs(w, straight_runs(w), w.major_step, w.minor_step, colour);
+    } else if (step_x > 0) {
         draw_rows<+1>(w, v);
-    else if (x_major)
+    } else {
         draw_rows<-1>(w, v);
-    else if (w.minor == 0)
-        column(w.p, w.count, w.major_step, colour);
-    else
-        draw_columns(w, colour);
+    }
     return length;
 }
