@@ -113,41 +113,48 @@ struct walk {
 
 // The runs of a walk, from its first pixel: run k >= 1 begins at pixel
 // floor((2 * major * k + base) / divisor) + plus, with divisor, base and
-// plus those of straight runs or of slanted ones.
+// plus those of straight runs or of slanted ones. The division's multiply
+// is kept as a running sum, reciprocal * (2 * major * k + base), so that
+// each run costs an addition.
 struct runs {
     uint32_t whole;          // runs that end on the grid
     uint32_t q;              // the shortest length of a run between the first and the last
     uint32_t begin;          // the first pixel of the run at hand
-    uint64_t numerator;      // 2 * major * k + base for the run after
-    uint32_t two_major;
     uint32_t plus;
-    divider start;           // by divisor
+    wide product;            // reciprocal * numerator of the run after
+    wide step;               // reciprocal * 2 * major
 
     uint32_t next_begin()
     {
-        uint32_t end = start(numerator) + plus;
-        numerator += two_major;
+        uint32_t end = uint32_t(product >> 64) + plus;
+        product += step;
         return end;
     }
 };
+
+// From the numerator of run 1 on.
+runs runs_from(const divider& by, uint64_t first, uint32_t two_major, uint32_t plus)
+{
+    runs r;
+    r.q = by(two_major);
+    r.begin = 0;
+    r.plus = plus;
+    r.product = wide(by.reciprocal) * first;
+    r.step = wide(by.reciprocal) * two_major;
+    return r;
+}
 
 // Runs of equal offset: rows or columns. Run k begins at the first pixel
 // whose error term reaches the k-th overflow: e + 2 * minor * i >= 2 *
 // major * k.
 runs straight_runs(const walk& w)
 {
-    runs r;
     uint32_t two_major = uint32_t(2 * w.major), two_minor = uint32_t(2 * w.minor);
     uint32_t e = uint32_t(w.error);
-    r.start = by_twice(w.minor);
+    runs r = runs_from(by_twice(w.minor), uint64_t(two_major) - e + two_minor - 1, two_major, 0);
     // Run k ends on the grid when run k + 1 begins at count or before:
     // 2 * major * (k + 1) <= 2 * minor * count + e.
     r.whole = by_twice(w.major)(uint64_t(w.count) * two_minor + e);
-    r.q = r.start(two_major);
-    r.begin = 0;
-    r.numerator = uint64_t(two_major) - e + two_minor - 1;
-    r.two_major = two_major;
-    r.plus = 0;
     return r;
 }
 
@@ -158,39 +165,37 @@ runs straight_runs(const walk& w)
 // floor((2 * major * (k - 1) + e) / (2 * slant)) + 1. slant >= 1.
 runs slanted_runs(const walk& w, int32_t slant)
 {
-    runs r;
     uint32_t two_major = uint32_t(2 * w.major), two_slant = uint32_t(2 * slant);
     uint32_t e = uint32_t(w.error);
-    r.start = by_twice(slant);
+    runs r = runs_from(by_twice(slant), e, two_major, 1);
     // Run k ends on the grid when 2 * major * k + e < 2 * slant * count.
     uint64_t reach = uint64_t(w.count) * two_slant;
     r.whole = reach > e ? by_twice(w.major)(reach - e + two_major - 1) : 0;
-    r.q = r.start(two_major);
-    r.begin = 0;
-    r.numerator = e;
-    r.two_major = two_major;
-    r.plus = 1;
     return r;
 }
 
 // ---- rows: a line wider than tall ----
+//
+// A pointer is moved to the next run only once that run is known to have
+// pixels on the grid: past the last one there may be no pixels at all.
 
 // The pixels from..to - 1 of the walk, in the row whose pixel 0 is at row.
 template <int direction>
 void part_row(uint8_t* row, uint32_t from, uint32_t to, const pattern& v)
 {
-    if (to > from)
-        fill(direction > 0 ? row + from : row - ptrdiff_t(to) + 1, int32_t(to - from), v);
+    fill(direction > 0 ? row + from : row - ptrdiff_t(to) + 1, int32_t(to - from), v);
 }
 
 // Rows whose length is between bytes and 2 * bytes, each by two stores of
-// that size, the second ending at the row's end; a memset when bytes is 0.
+// that size, one from each end; a memset when bytes is 0. row is the row
+// before the first of them.
 template <int direction, int bytes>
 uint8_t* whole_rows(runs& r, uint8_t* row, uint32_t count, ptrdiff_t minor_step,
                     const pattern& v)
 {
     uint32_t begin = r.begin;
     for (uint32_t j = 0; j < count; ++j) {
+        row += minor_step;
         uint32_t end = r.next_begin();
         uint8_t* left = direction > 0 ? row + begin : row - ptrdiff_t(end) + 1;
         uint8_t* right = direction > 0 ? row + end : row - ptrdiff_t(begin) + 1;
@@ -201,7 +206,6 @@ uint8_t* whole_rows(runs& r, uint8_t* row, uint32_t count, ptrdiff_t minor_step,
             put<bytes>(right - bytes, v);
         }
         begin = end;
-        row += minor_step;
     }
     r.begin = begin;
     return row;
@@ -218,7 +222,6 @@ void draw_rows(const walk& w, const pattern& v)
         uint32_t end = r.next_begin();
         part_row<direction>(row, 0, end, v);
         r.begin = end;
-        row += w.minor_step;
         uint32_t middle = r.whole - 1;
         if (r.q >= 32)
             row = whole_rows<direction, 0>(r, row, middle, w.minor_step, v);
@@ -230,68 +233,78 @@ void draw_rows(const walk& w, const pattern& v)
             row = whole_rows<direction, 4>(r, row, middle, w.minor_step, v);
         else
             row = whole_rows<direction, 2>(r, row, middle, w.minor_step, v);
+        if (r.begin == uint32_t(w.count))
+            return;
+        row += w.minor_step;
     }
     part_row<direction>(row, r.begin, uint32_t(w.count), v);
 }
 
-// ---- columns: a line taller than wide ----
+// ---- runs a step apart: columns, diagonals ----
 
-inline uint8_t* column(uint8_t* p, int32_t n, ptrdiff_t step, uint8_t colour)
+// n pixels from p on, a step apart.
+inline void run(uint8_t* p, int32_t n, ptrdiff_t step, uint8_t colour)
 {
-    for (int32_t i = 0; i < n; ++i, p += step)
-        *p = colour;
-    return p;
+    for (int32_t i = 0; i < n; ++i)
+        p[i * step] = colour;
 }
 
 // Runs of q or q + 1 pixels, a step of along apart, and a step of
 // along + between from one run to the next: q of them, then the one after
 // if the run is the longer, else the q-th again. shortest is q when it is
-// known here, else 0.
+// known here, else 0. p is the first pixel of the run before the first of
+// them, advance the way from there to the next.
 template <int shortest>
-uint8_t* whole_runs(runs& r, uint8_t* p, uint32_t count, ptrdiff_t along, ptrdiff_t between,
-                    uint8_t colour)
+uint8_t* whole_runs(runs& r, uint8_t* p, ptrdiff_t& advance, uint32_t count, ptrdiff_t along,
+                    ptrdiff_t between, uint8_t colour)
 {
     int32_t q = shortest > 0 ? shortest : int32_t(r.q);
     ptrdiff_t last_of_short = (q - 1) * along;
     ptrdiff_t after_short = q * along + between;
+    ptrdiff_t step = advance;
     uint32_t begin = r.begin;
     for (uint32_t j = 0; j < count; ++j) {
+        p += step;
         uint32_t end = r.next_begin();
         // All ones for the longer run: a mask, since a branch on it would
         // be taken at random.
         ptrdiff_t longer = -ptrdiff_t(end - begin - uint32_t(q));
-        column(p, q, along, colour);
+        run(p, q, along, colour);
         p[last_of_short + (along & longer)] = colour;
-        p += after_short + (along & longer);
+        step = after_short + (along & longer);
         begin = end;
     }
     r.begin = begin;
+    advance = step;
     return p;
 }
 
-// The walk's count pixels as runs of one pixel after another a step of
-// along apart.
+// The walk's count pixels as runs of pixels along apart.
 void draw_runs(const walk& w, runs r, ptrdiff_t along, ptrdiff_t between, uint8_t colour)
 {
     uint8_t* p = w.p;
     if (r.whole > 0) {
         uint32_t end = r.next_begin();
-        p = column(p, int32_t(end), along, colour) + between;
+        run(p, int32_t(end), along, colour);
+        ptrdiff_t advance = ptrdiff_t(end) * along + between;
         r.begin = end;
         uint32_t middle = r.whole - 1;
         switch (r.q) {
         case 2:
-            p = whole_runs<2>(r, p, middle, along, between, colour);
+            p = whole_runs<2>(r, p, advance, middle, along, between, colour);
             break;
         case 3:
-            p = whole_runs<3>(r, p, middle, along, between, colour);
+            p = whole_runs<3>(r, p, advance, middle, along, between, colour);
             break;
         default:
-            p = whole_runs<0>(r, p, middle, along, between, colour);
+            p = whole_runs<0>(r, p, advance, middle, along, between, colour);
             break;
         }
+        if (r.begin == uint32_t(w.count))
+            return;
+        p += advance;
     }
-    column(p, w.count - int32_t(r.begin), along, colour);
+    run(p, w.count - int32_t(r.begin), along, colour);
 }
 
 // ---- clipping ----
@@ -387,9 +400,9 @@ int32_t raster_line(uint8_t* pixels, int16_t width, int16_t height, int16_t x0, 
         if (x_major)
             fill(step_x > 0 ? w.p : w.p - w.count + 1, w.count, v);
         else
-            column(w.p, w.count, w.major_step, colour);
+            run(w.p, w.count, w.major_step, colour);
     } else if (slant == 0) {
-        column(w.p, w.count, w.major_step + w.minor_step, colour);
+        run(w.p, w.count, w.major_step + w.minor_step, colour);
     } else if (2 * w.minor > w.major) {
         draw_runs(w, slanted_runs(w, slant), w.major_step + w.minor_step, -w.minor_step, colour);
     } else if (!x_major) {
