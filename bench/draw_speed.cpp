@@ -17,6 +17,12 @@
 //                fastest form: one memset of the line's length for a line
 //                wider than tall, one byte a row at the screen's stride
 //                for a taller one. No line drawing can be faster.
+//   row limit    not a way of drawing, a measure of what stands between
+//                draw and the write limit: one byte a row that a line
+//                crosses, at the screen's stride. A line wider than tall
+//                crosses minor + 1 rows, and each is a line of the cache
+//                of its own to fetch and write back, however its pixels
+//                are stored.
 //   SDL          SDL2's software renderer on an 8-bit surface of 640x480
 //                with the 16 colours, SDL_RenderDrawLine for each line.
 #include <SDL.h>
@@ -24,6 +30,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -153,6 +160,23 @@ int64_t limit_all()
     return drawn;
 }
 
+int32_t row_limit_line(uint8_t* pixels, const line& l)
+{
+    int32_t span_x = std::abs(l.x1 - l.x0), span_y = std::abs(l.y1 - l.y0);
+    uint8_t* p = pixels + ptrdiff_t(std::min(l.y0, l.y1)) * width + l.x0;
+    for (int32_t i = 0; i <= span_y; ++i, p += width)
+        *p = l.colour;
+    return std::max(span_x, span_y) + 1;
+}
+
+int64_t row_limit_all()
+{
+    int64_t drawn = 0;
+    for (const line& l : lines)
+        drawn += row_limit_line(screen.data(), l);
+    return drawn;
+}
+
 SDL_Surface* sdl_surface;
 SDL_Renderer* sdl_renderer;
 SDL_Color sdl_colours[16];
@@ -238,7 +262,8 @@ int main(int argc, char** argv)
     contender contenders[] = {{"draw", draw_all, {}},
                               {"tight loop", tight_all, {}},
                               {"write limit", limit_all, {}},
-                              {"SDL software renderer", sdl_all, {}}};
+                              {"SDL software renderer", sdl_all, {}},
+                              {"row limit", row_limit_all, {}}};
     for (int round = 0; round < rounds; ++round)
         for (contender& c : contenders) {
             auto start = std::chrono::steady_clock::now();
@@ -259,6 +284,7 @@ int main(int argc, char** argv)
         std::printf("  %-22s %8.1f ms  %6.3f M segments/s\n", c.name, 1e3 * median(c.seconds),
                     segment_count / median(c.seconds) / 1e6);
     double draw_time = median(contenders[0].seconds);
+    std::printf("draw vs row limit: %.2f\n", median(contenders[4].seconds) / draw_time);
     std::printf("draw: %.3f M segments/s\n", segment_count / draw_time / 1e6);
     std::printf("draw vs tight loop: %.2fx\n", median(contenders[1].seconds) / draw_time);
     std::printf("draw vs write limit: %.2f\n", median(contenders[2].seconds) / draw_time);

@@ -279,6 +279,20 @@ uint8_t* whole_runs(runs& r, uint8_t* p, ptrdiff_t& advance, uint32_t count, ptr
     return p;
 }
 
+// whole_runs for the walk's q: each q up to 15 with its own, whose runs
+// are straight-line code; the rest with the loop.
+template <int shortest>
+uint8_t* whole_runs_of_q(runs& r, uint8_t* p, ptrdiff_t& advance, uint32_t count,
+                         ptrdiff_t along, ptrdiff_t between, uint8_t colour)
+{
+    if constexpr (shortest > 15)
+        return whole_runs<0>(r, p, advance, count, along, between, colour);
+    else if (r.q == shortest)
+        return whole_runs<shortest>(r, p, advance, count, along, between, colour);
+    else
+        return whole_runs_of_q<shortest + 1>(r, p, advance, count, along, between, colour);
+}
+
 // The walk's count pixels as runs of pixels along apart.
 void draw_runs(const walk& w, runs r, ptrdiff_t along, ptrdiff_t between, uint8_t colour)
 {
@@ -288,18 +302,8 @@ void draw_runs(const walk& w, runs r, ptrdiff_t along, ptrdiff_t between, uint8_
         run(p, int32_t(end), along, colour);
         ptrdiff_t advance = ptrdiff_t(end) * along + between;
         r.begin = end;
-        uint32_t middle = r.whole - 1;
-        switch (r.q) {
-        case 2:
-            p = whole_runs<2>(r, p, advance, middle, along, between, colour);
-            break;
-        case 3:
-            p = whole_runs<3>(r, p, advance, middle, along, between, colour);
-            break;
-        default:
-            p = whole_runs<0>(r, p, advance, middle, along, between, colour);
-            break;
-        }
+        // Runs between the first and the last are at least 2 long.
+        p = whole_runs_of_q<2>(r, p, advance, r.whole - 1, along, between, colour);
         if (r.begin == uint32_t(w.count))
             return;
         p += advance;
