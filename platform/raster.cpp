@@ -10,14 +10,19 @@
 //   e = 2 * minor * i + major - 2 * major * offset,  0 <= e < 2 * major.
 // The offset never falls, so the line is a series of runs of equal offset:
 // rows for a line wider than tall, columns for a taller one, each drawn
-// whole. Counted from a pixel of the walk with error term e, run j begins
-// at pixel ceil((2 * major * j - e) / (2 * minor)), j >= 1: a division by
-// a constant of the line, done as a multiply, so that no run waits on the
-// one before. Between the first and the last, a run is q or q + 1 pixels
-// long, q = major / minor.
+// whole, rows by stores of several pixels at once. A line steeper than one
+// in two across its major axis has fewer runs along the diagonal, between
+// the steps that keep the offset, and is drawn in those.
+//
+// Where each run begins is a division by a constant of the line, kept as
+// a running sum of its multiply, so that no run waits on a decision about
+// the one before. Between the first and the last, a run is q or q + 1
+// pixels long, and is drawn as q of them and its last, with no branch on
+// which.
 //
 // The steps that land on the grid are one unbroken range, found once per
-// line; only they are walked, without checks.
+// line; only they are walked, without checks. A line wholly beside the
+// grid costs four comparisons.
 
 namespace {
 
@@ -101,7 +106,9 @@ divider by_twice(int32_t k)
 
 // ---- the walk ----
 
-// The line in the terms of its walk.
+// The line in the terms of its walk. A pointer is moved on to a run only
+// once that run is known to have pixels on the grid: past the last one
+// there may be no pixels at all.
 struct walk {
     uint8_t* p;              // first pixel on the grid
     ptrdiff_t major_step;    // pointer step along the major axis
@@ -175,9 +182,6 @@ runs slanted_runs(const walk& w, int32_t slant)
 }
 
 // ---- rows: a line wider than tall ----
-//
-// A pointer is moved to the next run only once that run is known to have
-// pixels on the grid: past the last one there may be no pixels at all.
 
 // The pixels from..to - 1 of the walk, in the row whose pixel 0 is at row.
 template <int direction>

@@ -150,11 +150,11 @@ public:
     explicit random_lines(int height) : height_(height) {}
 
     // The kinds of line, by their share of 64.
-    enum kind { on_screen, around, short_one, tie, axis, beside, long_one, extreme, kinds };
+    enum kind { on_screen, around, short_one, point, tie, axis, beside, long_one, extreme, kinds };
 
     kind next_kind()
     {
-        static constexpr int shares[kinds] = {12, 16, 12, 10, 6, 6, 1, 1};
+        static constexpr int shares[kinds] = {12, 16, 10, 2, 10, 6, 6, 1, 1};
         int pick = between(0, 63);
         int k = 0;
         while (pick >= shares[k] && k < kinds - 1)
@@ -175,6 +175,10 @@ public:
             int x = between(-4, w + 3), y = between(-4, h + 3);
             return {x, y, x + between(-6, 6), y + between(-6, 6)};
         }
+        case point: {  // on the screen, at its edge or just off it
+            int x = between(-2, w + 1), y = between(-2, h + 1);
+            return {x, y, x, y};
+        }
         case tie: {  // spans in whole ratios: the halves to round
             int minor = between(0, 60), major = minor * between(1, 10) + between(0, 1);
             bool x_major = between(0, 1) == 1;
@@ -191,12 +195,12 @@ public:
         case beside: {  // wholly beyond one edge
             line_case c{between(-400, w + 400), between(-400, h + 400), between(-400, w + 400),
                         between(-400, h + 400)};
-            switch (between(0, 3)) {
-            case 0: c.x0 = between(-400, -1), c.x1 = between(-400, -1); break;
-            case 1: c.x0 = between(w, w + 400), c.x1 = between(w, w + 400); break;
-            case 2: c.y0 = between(-400, -1), c.y1 = between(-400, -1); break;
-            default: c.y0 = between(h, h + 400), c.y1 = between(h, h + 400); break;
-            }
+            int edge = between(0, 3);
+            int& a = edge < 2 ? c.x0 : c.y0;
+            int& b = edge < 2 ? c.x1 : c.y1;
+            int size = edge < 2 ? w : h;
+            a = edge % 2 ? between(size, size + 400) : between(-400, -1);
+            b = edge % 2 ? between(size, size + 400) : between(-400, -1);
             return c;
         }
         case long_one:  // from the screen to anywhere
@@ -247,12 +251,9 @@ TEST_P(same_as_old, sets_the_same_pixels_and_gives_the_same_length)
             return text.str();
         };
         ASSERT_EQ(length, old_length) << where();
-        int top = std::max(0, std::min(c.y0, c.y1)), bottom = std::min(height - 1, std::max(c.y0, c.y1));
         bool whole = i % 16 == 15 || i == count - 1;
-        if (whole) {
-            top = 0;
-            bottom = height - 1;
-        }
+        int top = whole ? 0 : std::max(0, std::min(c.y0, c.y1));
+        int bottom = whole ? height - 1 : std::min(height - 1, std::max(c.y0, c.y1));
         if (top > bottom)
             continue;
         size_t from = size_t(top) * size_t(width), to = size_t(bottom + 1) * size_t(width);
