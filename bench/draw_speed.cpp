@@ -105,6 +105,10 @@ int64_t draw_all()
     return drawn;
 }
 
+// Bresenham's loop as one would write it plainly for a line known to lie
+// on the screen: a pointer stepped along the major axis every pixel and
+// across it when the error term overflows, the same rounding as
+// raster_line, no clipping, no bounds checks, one pixel a step.
 int32_t tight_line(uint8_t* pixels, const line& l)
 {
     int32_t dx = l.x1 - l.x0, dy = l.y1 - l.y0;
@@ -138,6 +142,8 @@ int64_t tight_all()
     return drawn;
 }
 
+// The line's length in bytes, in the cheapest stores: a memset along a
+// row, or one byte a row down a column; not the line's pixels.
 int32_t limit_line(uint8_t* pixels, const line& l)
 {
     int32_t span_x = std::abs(l.x1 - l.x0), span_y = std::abs(l.y1 - l.y0);
@@ -160,6 +166,7 @@ int64_t limit_all()
     return drawn;
 }
 
+// One byte in each row the line crosses, down a column.
 int32_t row_limit_line(uint8_t* pixels, const line& l)
 {
     int32_t span_x = std::abs(l.x1 - l.x0), span_y = std::abs(l.y1 - l.y0);
