@@ -72,8 +72,26 @@ inline void fill(uint8_t* p, int32_t n, const pattern& v)
 // ---- division by a constant of the line ----
 
 // floor(n / d) for n < 2^32 and 2 <= d < 2^32 by a multiply: the high half
-// of ceil(2^64 / d) * n is exact in that range.
-__extension__ typedef unsigned __int128 wide;
+// of ceil(2^64 / d) * n, a number below 2^96, is exact in that range.
+struct wide {
+    uint64_t high, low;
+
+    wide& operator+=(const wide& other)
+    {
+        low += other.low;
+        high += other.high + (low < other.low);
+        return *this;
+    }
+};
+
+// c * n for c <= 2^63 and n < 2^32, from products of 32-bit halves.
+wide times(uint64_t c, uint32_t n)
+{
+    uint64_t low_part = (c & 0xFFFFFFFF) * n;
+    uint64_t high_part = (c >> 32) * n;
+    uint64_t low = low_part + (high_part << 32);
+    return {(high_part >> 32) + (low < low_part), low};
+}
 
 constexpr uint64_t reciprocal_of(uint32_t d)
 {
@@ -95,7 +113,7 @@ constexpr reciprocals known_reciprocals;
 
 struct divider {
     uint64_t reciprocal;
-    uint32_t operator()(uint64_t n) const { return uint32_t((wide(reciprocal) * n) >> 64); }
+    uint32_t operator()(uint32_t n) const { return uint32_t(times(reciprocal, n).high); }
 };
 
 // Division by 2 * k, k >= 1.
@@ -117,6 +135,9 @@ struct walk {
     int32_t error;           // e at the first of them
     int32_t major, minor;    // minor >= 1 for the runs
 };
+// A grid is at most 32767 pixels on a side and a span at most 65535, so
+// count * 2 * minor + 2 * major, and every numerator of the runs below,
+// stays under 2^32.
 
 // The runs of a walk, from its first pixel: run k >= 1 begins at pixel
 // floor((2 * major * k + base) / divisor) + plus, with divisor, base and
@@ -127,27 +148,26 @@ struct runs {
     uint32_t whole;          // runs that end on the grid
     uint32_t q;              // the shortest length of a run between the first and the last
     uint32_t begin;          // the first pixel of the run at hand
-    uint32_t plus;
-    wide product;            // reciprocal * numerator of the run after
+    wide product;            // reciprocal * numerator of the run after, plus in its high half
     wide step;               // reciprocal * 2 * major
 
     uint32_t next_begin()
     {
-        uint32_t end = uint32_t(product >> 64) + plus;
+        uint32_t end = uint32_t(product.high);
         product += step;
         return end;
     }
 };
 
 // From the numerator of run 1 on.
-runs runs_from(const divider& by, uint64_t first, uint32_t two_major, uint32_t plus)
+runs runs_from(const divider& by, uint32_t first, uint32_t two_major, uint32_t plus)
 {
     runs r;
-    r.q = by(two_major);
+    r.step = times(by.reciprocal, two_major);
+    r.q = uint32_t(r.step.high);
     r.begin = 0;
-    r.plus = plus;
-    r.product = wide(by.reciprocal) * first;
-    r.step = wide(by.reciprocal) * two_major;
+    r.product = times(by.reciprocal, first);
+    r.product.high += plus;
     return r;
 }
 
@@ -158,10 +178,10 @@ runs straight_runs(const walk& w)
 {
     uint32_t two_major = uint32_t(2 * w.major), two_minor = uint32_t(2 * w.minor);
     uint32_t e = uint32_t(w.error);
-    runs r = runs_from(by_twice(w.minor), uint64_t(two_major) - e + two_minor - 1, two_major, 0);
+    runs r = runs_from(by_twice(w.minor), two_major - e + two_minor - 1, two_major, 0);
     // Run k ends on the grid when run k + 1 begins at count or before:
     // 2 * major * (k + 1) <= 2 * minor * count + e.
-    r.whole = by_twice(w.major)(uint64_t(w.count) * two_minor + e);
+    r.whole = by_twice(w.major)(uint32_t(w.count) * two_minor + e);
     return r;
 }
 
@@ -176,7 +196,7 @@ runs slanted_runs(const walk& w, int32_t slant)
     uint32_t e = uint32_t(w.error);
     runs r = runs_from(by_twice(slant), e, two_major, 1);
     // Run k ends on the grid when 2 * major * k + e < 2 * slant * count.
-    uint64_t reach = uint64_t(w.count) * two_slant;
+    uint32_t reach = uint32_t(w.count) * two_slant;
     r.whole = reach > e ? by_twice(w.major)(reach - e + two_major - 1) : 0;
     return r;
 }
@@ -197,21 +217,25 @@ template <int direction, int bytes>
 uint8_t* whole_rows(runs& r, uint8_t* row, uint32_t count, ptrdiff_t minor_step,
                     const pattern& v)
 {
-    uint32_t begin = r.begin;
+    // The places of a row's ends, from row: the first pixel and the one
+    // after the last, or the other way round to the left.
+    auto place = [](uint32_t i) { return direction > 0 ? ptrdiff_t(i) : 1 - ptrdiff_t(i); };
+    ptrdiff_t from = place(r.begin);
     for (uint32_t j = 0; j < count; ++j) {
         row += minor_step;
         uint32_t end = r.next_begin();
-        uint8_t* left = direction > 0 ? row + begin : row - ptrdiff_t(end) + 1;
-        uint8_t* right = direction > 0 ? row + end : row - ptrdiff_t(begin) + 1;
+        ptrdiff_t to = place(end);
+        uint8_t* left = row + (direction > 0 ? from : to);
+        uint8_t* right = row + (direction > 0 ? to : from);
         if (bytes == 0) {
             std::memset(left, int(v.low & 0xFF), size_t(right - left));
         } else {
             put<bytes>(left, v);
             put<bytes>(right - bytes, v);
         }
-        begin = end;
+        from = to;
+        r.begin = end;
     }
-    r.begin = begin;
     return row;
 }
 
