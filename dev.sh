@@ -191,6 +191,7 @@ bench)
     install_missing "${build_packages[@]}" "${test_packages[@]}" "${bench_packages[@]}"
     build
     build/bench/figure_time
+    build/bench/draw_speed
     build/bench/terminal_frames
     /usr/bin/python3 bench/cpu_use.py build/full/prismo
     /usr/bin/python3 bench/cpu_use.py build/vga/vgaprism
