@@ -196,6 +196,7 @@ bench)
     /usr/bin/python3 bench/cpu_use.py build/vga/vgaprism
     /usr/bin/python3 bench/picture_rate.py build/full/prismo
     /usr/bin/python3 bench/picture_rate.py build/vga/vgaprism
+    /usr/bin/python3 bench/gallery_rate.py build/full/prismo
     bench/allocations.sh build/full/prismo
     bench/allocations.sh build/vga/vgaprism
     ;;

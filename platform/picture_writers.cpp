@@ -163,10 +163,20 @@ void name_in_order(std::unique_lock<std::mutex>& hold)
     naming = false;
 }
 
+// The top of the writer's stack in use from its start, deeper than
+// writing, naming and the system calls between ever go (12 kB, measured).
+[[gnu::noinline]] void touch_stack()
+{
+    volatile unsigned char depth[24 * 1024];
+    for (size_t at = 0; at < sizeof depth; at += 1024)
+        depth[at] = 0;
+}
+
 void run_writer(writer& w)
 {
     // Its memory all in use before the first picture, so that a run's
     // memory does not grow as more writers get work.
+    touch_stack();
     png_encoder* encoder = png_encoder_new(screen_width, max_screen_height);
     std::unique_lock<std::mutex> hold(lock);
     w.encoder = encoder;

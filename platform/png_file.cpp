@@ -1,7 +1,9 @@
 #include "png_file.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <unistd.h>
 #include <vector>
@@ -69,8 +71,28 @@ static bool make_room(png_encoder& e, int width, int height)
     return true;
 }
 
+// The compressor's memory is all touched when it is made: a first picture
+// uses only part of it, and the rest would come into use picture by
+// picture as the figures grow denser.
+static void* touched_memory(size_t size)
+{
+    // A byte written on every page, through volatile: a plain memset after
+    // malloc may be made a calloc, which touches nothing.
+    auto* memory = static_cast<volatile unsigned char*>(std::malloc(size));
+    if (memory && size > 0) {
+        const size_t page = size_t(sysconf(_SC_PAGESIZE));
+        for (size_t at = 0; at < size; at += page)
+            memory[at] = 0;
+        memory[size - 1] = 0;
+    }
+    return const_cast<unsigned char*>(memory);
+}
+
+static std::once_flag allocator_set;
+
 png_encoder* png_encoder_new(int width, int height)
 {
+    std::call_once(allocator_set, [] { libdeflate_set_memory_allocator(touched_memory, std::free); });
     png_encoder* e = new (std::nothrow) png_encoder;
     if (!e)
         return nullptr;
