@@ -19,7 +19,6 @@ static bool touched = false;
 static int64_t finished_count = 0;
 static long next_number = 1;
 static bool failure_told = false;
-static picture_path looked_at;  // a name looked up, without allocating
 
 static std::string picture_name(long number)
 {
@@ -111,16 +110,10 @@ static std::string cannot_save_message(long number, const std::string& why)
     cannot_save(number, why);
 }
 
-static bool taken(long number)
-{
-    struct stat info;
-    return own_path(looked_at, settings.save_dir, program_name(), number) &&
-           lstat(looked_at.text, &info) == 0;
-}
-
 // The screen goes to the writers as it is now, with the palette it was
-// drawn in and the next number free; the drawing goes on while it is
-// written.
+// drawn in and the next number; the drawing goes on while it is written.
+// The writers pass over numbers whose names are taken, as they name the
+// pictures in order, so the folder is not looked at here.
 static void save()
 {
     if (!writers_started()) {
@@ -131,15 +124,11 @@ static void save()
     picture_job* job = writers_job();
     if (!job)
         writers_failed();
-    long number = next_number;
-    while (taken(number))
-        ++number;
-    job->number = number;
+    job->number = next_number++;
     job->height = screen.height;
     std::memcpy(job->pixels, screen.pixels, sizeof job->pixels[0] * size_t(screen.height));
     display_palette(screen.palette, screen.ega_colours, job->rgb);
     writers_hand_over();
-    next_number = number + 1;
 }
 
 bool figure_finished()

@@ -11,6 +11,7 @@
 #include <new>
 #include <pthread.h>
 #include <sched.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
@@ -105,10 +106,17 @@ void write(writer& w, picture_job& job)
 
 enum class outcome { named, dropped, failed };
 
+bool name_taken(long number)
+{
+    picture_path path;
+    struct stat info;
+    return own_path(path, save_folder, program.c_str(), number) && lstat(path.text, &info) == 0;
+}
+
 // The job's picture takes its own name, the first free one from its
-// number on (a name taken meanwhile is passed over like any other), or its
-// hidden file goes: dropped, or failed with the number it would have had
-// and why.
+// number and after the last picture's (names already taken, by any file
+// or link, are passed over), or its hidden file goes: dropped, or failed
+// with the number it would have had and why.
 outcome settle(picture_job& job, bool drop, long& number, std::string& why)
 {
     number = std::max(job.number, last_named + 1);
@@ -127,6 +135,8 @@ outcome settle(picture_job& job, bool drop, long& number, std::string& why)
         why = error_text(errno);
     } else if (!drop) {
         why = job.why;
+        while (name_taken(number))
+            ++number;
     }
     if (job.made) {
         unlink(job.hidden.text);
