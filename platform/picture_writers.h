@@ -16,7 +16,7 @@ struct picture_job {
     uint8_t pixels[max_screen_height][screen_width];
     int16_t height;
     uint32_t rgb[16];
-    long number;  // the name it was given when finished
+    long number;  // its place in the run; names taken push it on
     // The writer's: its hidden file, and how writing it went.
     int place;    // its place on the exit path's list of partial files
     picture_path hidden;

@@ -3,11 +3,13 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <libdeflate.h>
 #include <mutex>
 #include <new>
 #include <unistd.h>
 #include <vector>
-#include <libdeflate.h>
+
+#include "error_text.h"
 
 struct png_encoder {
     libdeflate_compressor* compressor = nullptr;
@@ -207,7 +209,7 @@ static bool write_all(int fd, const uint8_t* data, size_t length, std::string& w
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
-            why = std::strerror(n < 0 ? errno : EIO);
+            why = error_text(n < 0 ? errno : EIO);
             return false;
         }
         data += n;
