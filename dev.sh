@@ -14,7 +14,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 # console-setup-linux: the VGA's character shapes for the text screen in a window.
-build_packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev zlib1g-dev libx11-dev
+build_packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev zlib1g-dev libdeflate-dev libx11-dev
                 libchafa-dev console-setup-linux)
 test_packages=(googletest libgtest-dev tmux xvfb xauth xdotool xterm imagemagick python3
                clang-14 libclang-rt-14-dev llvm-14)
@@ -197,6 +197,7 @@ bench)
     /usr/bin/python3 bench/cpu_use.py build/vga/vgaprism
     /usr/bin/python3 bench/picture_rate.py build/full/prismo
     /usr/bin/python3 bench/picture_rate.py build/vga/vgaprism
+    /usr/bin/python3 bench/gallery_rate.py build/full/prismo
     bench/allocations.sh build/full/prismo
     bench/allocations.sh build/vga/vgaprism
     ;;

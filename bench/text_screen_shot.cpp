@@ -78,8 +78,15 @@ static bool save(const char* path, const uint32_t* pixels, std::string& why)
         why = std::string("cannot write ") + path + ": " + std::strerror(errno);
         return false;
     }
-    bool written = write_png(fd, indices.data(), text_pixels_wide, text_pixels_high,
-                             text_palette, why);
+    png_encoder* encoder = png_encoder_new(text_pixels_wide, text_pixels_high);
+    if (!encoder) {
+        close(fd);
+        why = "out of memory";
+        return false;
+    }
+    bool written = write_png(*encoder, fd, indices.data(), text_pixels_wide, text_pixels_high,
+                             text_palette, png_pixel_shape{0, 0}, why);
+    png_encoder_free(encoder);
     return close(fd) == 0 && written;
 }
 

@@ -1,6 +1,7 @@
 #include "emergency.h"
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -9,34 +10,72 @@
 #include "console.h"
 #include "gallery_progress.h"
 #include "terminal.h"
+#include "whole_file.h"
 
 extern "C" char* program_invocation_short_name;
 
-// A fixed buffer: a signal handler cannot allocate. The flag is an atomic
-// so that the name is whole before a handler can see it (lock-free, so a
-// handler may touch it).
-static char partial_file[4096];
-static std::atomic<bool> has_partial_file{false};
-static_assert(std::atomic<bool>::is_always_lock_free, "a signal handler reads the flag");
+// Fixed buffers: a signal handler cannot allocate. Each flag is an atomic
+// so that its name is whole before a handler can see it (lock-free, so a
+// handler may touch it). A place's name is written only while its flag is
+// down.
+struct partial_file {
+    char path[4096];
+    std::atomic<bool> set{false};
+};
+static partial_file partial_files[partial_file_places];
+static_assert(std::atomic<bool>::is_always_lock_free, "a signal handler reads the flags");
 
-void emergency_set_partial_file(const char* path)
+// Files being made now, and whether the exit path has begun: once it has,
+// no new file is begun, and those begun before are waited for.
+static std::atomic<int> files_being_made{0};
+static std::atomic<bool> ending{false};
+static_assert(std::atomic<int>::is_always_lock_free, "a signal handler reads the count");
+
+void emergency_set_partial_file(int place, const char* path)
 {
-    has_partial_file.store(false);
+    if (place < 0 || place >= partial_file_places)
+        return;
+    partial_file& file = partial_files[place];
+    file.set.store(false);
     if (!path)
         return;
     size_t length = std::strlen(path);
-    if (length >= sizeof partial_file)
+    if (length >= sizeof file.path)
         return;  // too long to have been created
-    std::memcpy(partial_file, path, length + 1);
-    has_partial_file.store(true);
+    std::memcpy(file.path, path, length + 1);
+    file.set.store(true);
+}
+
+int emergency_make_partial_file(int place, const char* path)
+{
+    files_being_made.fetch_add(1);
+    int fd = -1;
+    if (ending.load()) {
+        errno = ECANCELED;
+    } else {
+        emergency_set_partial_file(place, path);
+        fd = create_new_file(path);
+        if (fd < 0) {
+            int error = errno;
+            emergency_set_partial_file(place, nullptr);
+            errno = error;
+        }
+    }
+    files_being_made.fetch_sub(1);
+    return fd;
 }
 
 void emergency_cleanup()
 {
     gallery_progress_erase();
+    ending.store(true);
     terminal_restore();
-    if (has_partial_file.exchange(false))
-        unlink(partial_file);
+    while (files_being_made.load() > 0) {
+        // One file being made: a moment.
+    }
+    for (partial_file& file : partial_files)
+        if (file.set.exchange(false))
+            unlink(file.path);
 }
 
 static int error_fd = STDERR_FILENO;

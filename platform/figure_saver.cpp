@@ -6,12 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "emergency.h"
 #include "framebuffer.h"
 #include "palette_rgb.h"
-#include "png_file.h"
 #include "failure.h"
 #include "gallery_progress.h"
+#include "picture_names.h"
+#include "picture_writers.h"
 #include "program_name.h"
 #include "settings.h"
 #include "whole_file.h"
@@ -19,17 +19,13 @@
 static bool touched = false;
 static int64_t finished_count = 0;
 static long next_number = 1;
+static bool failure_told = false;
 
 static std::string picture_name(long number)
 {
     char name[64];
     std::snprintf(name, sizeof name, "%s-%05ld.png", program_name(), number);
     return name;
-}
-
-static std::string in_folder(const std::string& name)
-{
-    return settings.save_dir + "/" + name;
 }
 
 // A picture is written under a hidden name of this process's, which
@@ -93,70 +89,47 @@ void figure_touched()
     touched = true;
 }
 
-static bool taken(long number)
+static std::string cannot_save_message(long number, const std::string& why)
 {
-    struct stat info;
-    return lstat(in_folder(picture_name(number)).c_str(), &info) == 0;
+    return "PRISMO_SAVE: cannot save " + picture_name(number) + " in " +
+           quoted_value(settings.save_dir.c_str()) + ": " + why;
 }
 
 [[noreturn]] static void cannot_save(long number, const std::string& why)
 {
-    std::string message = "PRISMO_SAVE: cannot save " + picture_name(number) + " in " +
-                          quoted_value(settings.save_dir.c_str()) + ": " + why;
-    fail_run(message.c_str());
+    failure_told = true;
+    fail_run(cannot_save_message(number, why).c_str());
 }
 
-// The hidden file for the next free number, open for writing. The exit
-// path is told of it just before it is made, so that it never exists
-// unknown to it; a hidden name already there (left by an earlier process
-// of the same id) passes the turn to the next number.
-static int create_hidden(long& number, std::string& path)
+// The first picture the writers could not write ends the run, once those
+// before it are saved.
+[[noreturn]] static void writers_failed()
 {
-    for (;; ++number) {
-        if (taken(number))
-            continue;
-        path = in_folder(hidden_name(picture_name(number)) + ".part");
-        emergency_set_partial_file(path.c_str());
-        int fd = create_new_file(path.c_str());
-        if (fd >= 0)
-            return fd;
-        int error = errno;
-        emergency_set_partial_file(nullptr);
-        if (error != EEXIST)
-            cannot_save(number, std::strerror(error));
-    }
-}
-
-[[noreturn]] static void drop(const std::string& path, long number, const std::string& why)
-{
-    unlink(path.c_str());
-    emergency_set_partial_file(nullptr);
+    long number = 0;
+    std::string why;
+    writers_wait(number, why);
     cannot_save(number, why);
 }
 
+// The screen goes to the writers as it is now, with the palette it was
+// drawn in and the next number; the drawing goes on while it is written.
+// The writers pass over numbers whose names are taken, as they name the
+// pictures in order, so the folder is not looked at here.
 static void save()
 {
-    uint32_t rgb[16];
-    display_palette(screen.palette, screen.ega_colours, rgb);
-    long number = next_number;
-    std::string path;
-    int fd = create_hidden(number, path);
-    std::string why;
-    bool written = write_png(fd, &screen.pixels[0][0], screen_width, screen.height, rgb, why);
-    if (close(fd) != 0 && written) {
-        written = false;
-        why = std::strerror(errno);
+    if (!writers_started()) {
+        std::string why;
+        if (!writers_start(settings.save_dir, program_name(), why))
+            cannot_save(next_number, why);
     }
-    if (!written)
-        drop(path, number, why);
-    // A name taken meanwhile is passed over like any other.
-    while (!give_name(path.c_str(), in_folder(picture_name(number)).c_str())) {
-        if (errno != EEXIST)
-            drop(path, number, std::strerror(errno));
-        ++number;
-    }
-    emergency_set_partial_file(nullptr);
-    next_number = number + 1;
+    picture_job* job = writers_job();
+    if (!job)
+        writers_failed();
+    job->number = next_number++;
+    job->height = screen.height;
+    std::memcpy(job->pixels, screen.pixels, sizeof job->pixels[0] * size_t(screen.height));
+    display_palette(screen.palette, screen.ega_colours, job->rgb);
+    writers_hand_over();
 }
 
 bool figure_finished()
@@ -170,4 +143,21 @@ bool figure_finished()
         gallery_progress_saved(finished_count);
     }
     return settings.figures > 0 && finished_count >= settings.figures;
+}
+
+void saver_drain()
+{
+    long number = 0;
+    std::string why;
+    if (!writers_wait(number, why))
+        cannot_save(number, why);
+}
+
+std::string saver_stop()
+{
+    long number = 0;
+    std::string why;
+    bool saved = writers_wait(number, why);
+    writers_stop();
+    return saved || failure_told ? std::string() : cannot_save_message(number, why);
 }

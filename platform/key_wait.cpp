@@ -1,6 +1,7 @@
 #include "key_wait.h"
 
 #include "display_device.h"
+#include "figure_saver.h"
 #include "idle.h"
 #include "key_buffer.h"
 #include "key_sources.h"
@@ -10,6 +11,9 @@
 
 void wait_for_key(int timeout_ms)
 {
+    // Nothing is drawn while a key is awaited: the pictures on their way
+    // are finished first, so that a paused run writes nothing.
+    saver_drain();
     int64_t deadline = timeout_ms < 0 ? -1 : monotonic_us() + int64_t(timeout_ms) * 1000;
     rest_until(deadline, true);
     if (close_requested())

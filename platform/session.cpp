@@ -28,12 +28,21 @@ static void stop_usage(const std::string& why)
     std::exit(2);
 }
 
-// Whatever way the run ends normally, the display and terminal go back.
+// Whatever way the run ends normally, every finished figure is saved
+// first, then the display and terminal go back. A picture that could not
+// be saved ends the run with status 1 and its one line, as failing at once
+// would have (exit cannot be called again from here).
 static void at_exit()
 {
+    std::string unsaved = saver_stop();
     display().shutdown();
     console_finish();
     emergency_cleanup();
+    if (!unsaved.empty()) {
+        std::fprintf(stderr, "%s: %s\n", program_name(), unsaved.c_str());
+        std::fflush(nullptr);
+        _exit(1);
+    }
 }
 
 static const display_device& device_for(display_place place)

@@ -1,5 +1,6 @@
 #include "signals.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <initializer_list>
@@ -8,11 +9,14 @@
 #include "gallery_progress.h"
 #include "terminal.h"
 
+// Each handler leaves errno as it found it, for the code it interrupted.
 static void on_fatal_signal(int sig)
 {
+    int saved_errno = errno;
     emergency_cleanup();
     std::signal(sig, SIG_DFL);
-    std::raise(sig);
+    std::raise(sig);  // taken once the handler returns
+    errno = saved_errno;
 }
 
 // Ctrl-Z: hand the terminal back while stopped, take it again on return.
@@ -21,6 +25,7 @@ static void on_stop_signal(int sig)
     // The shell has the screen while stopped; the next picture saved
     // shows the line again.
     gallery_progress_erase();
+    int saved_errno = errno;
     terminal_restore();
     std::signal(sig, SIG_DFL);
     sigset_t set;
@@ -31,6 +36,7 @@ static void on_stop_signal(int sig)
     std::signal(sig, on_stop_signal);
     terminal_resume();
     terminal_note_redraw();
+    errno = saved_errno;
 }
 
 static void on_resize(int)

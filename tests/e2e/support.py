@@ -26,35 +26,63 @@ def clean_env(**settings):
     return env
 
 
-def read_png(path):
-    """(width, height, rows) of an 8-bit PNG; rows of palette indices for an
-    indexed image, of (r, g, b) tuples otherwise."""
+def png_chunks(path):
+    """The chunks of the PNG at path, in order, as (kind, body)."""
     with open(path, "rb") as f:
         data = f.read()
     assert data[:8] == b"\x89PNG\r\n\x1a\n", path
-    pos, idat, palette = 8, b"", None
+    pos, chunks = 8, []
     while pos < len(data):
         length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
+        chunks.append((kind, data[pos + 8:pos + 8 + length]))
+        pos += 12 + length
+    return chunks
+
+
+def png_header(path):
+    """(width, height, bit depth, colour type) from the IHDR."""
+    kind, body = png_chunks(path)[0]
+    assert kind == b"IHDR", path
+    return struct.unpack(">IIBB", body[:10])
+
+
+def png_pixel_shape(path):
+    """(pixels per unit across, down, unit) from the pHYs, or None."""
+    for kind, body in png_chunks(path):
+        if kind == b"pHYs":
+            return struct.unpack(">IIB", body)
+    return None
+
+
+def read_png(path):
+    """(width, height, rows, palette) of an 8-bit PNG or a 4-bit indexed
+    one; rows of palette indices for an indexed image, of (r, g, b) tuples
+    otherwise."""
+    idat, palette = b"", None
+    for kind, body in png_chunks(path):
         if kind == b"IHDR":
             width, height, depth, colour_type, _, _, interlace = struct.unpack(">IIBBBBB", body)
-            assert depth == 8 and interlace == 0
+            assert interlace == 0 and (depth == 8 or (depth == 4 and colour_type == 3)), \
+                (path, depth, colour_type)
         elif kind == b"PLTE":
             palette = [tuple(body[i:i + 3]) for i in range(0, len(body), 3)]
         elif kind == b"IDAT":
             idat += body
-        pos += 12 + length
     channels = {3: 1, 2: 3, 6: 4, 0: 1}[colour_type]
     raw = zlib.decompress(idat)
-    stride = width * channels
+    # Filters work on bytes: the byte to the left is a whole pixel back, or
+    # one byte back where pixels are smaller than a byte.
+    stride = (width * channels * depth + 7) // 8
+    back = max(1, channels * depth // 8)
+    assert len(raw) == height * (stride + 1), path
     rows, previous = [], bytearray(stride)
     for y in range(height):
         start = y * (stride + 1)
         kind, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
         for i in range(stride):
-            left = line[i - channels] if i >= channels else 0
+            left = line[i - back] if i >= back else 0
             up = previous[i]
-            corner = previous[i - channels] if i >= channels else 0
+            corner = previous[i - back] if i >= back else 0
             if kind == 1:
                 line[i] = (line[i] + left) & 255
             elif kind == 2:
@@ -67,7 +95,11 @@ def read_png(path):
                 best = left if pa <= pb and pa <= pc else up if pb <= pc else corner
                 line[i] = (line[i] + best) & 255
         previous = line
-        if channels == 1:
+        if depth == 4:
+            # Two pixels a byte, the high nibble first.
+            indices = [n for byte in line for n in (byte >> 4, byte & 15)]
+            rows.append(indices[:width])
+        elif channels == 1:
             rows.append(list(line))
         else:
             rows.append([tuple(line[i:i + 3]) for i in range(0, stride, channels)])

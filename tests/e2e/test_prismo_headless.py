@@ -4,7 +4,7 @@ import os
 import subprocess
 import unittest
 
-from support import binary, clean_env, read_png, temp_dir
+from support import binary, clean_env, png_header, png_pixel_shape, read_png, temp_dir
 
 
 def run_prismo(test, keys=b" ", **settings):
@@ -24,6 +24,7 @@ class SavedFigures(unittest.TestCase):
     def check_symmetric(self, path, width, height, centre_y):
         w, h, rows, palette = read_png(path)
         self.assertEqual((w, h), (width, height))
+        self.assertEqual(png_header(path)[2:], (4, 3), "4 bits a pixel, from the palette")
         self.assertEqual(len(palette), 16)
         self.assertEqual(palette[0], (0, 0, 0), "black background with palette_start 1")
         self.assertTrue(all(p == 0 for p in rows[0]), "row 0 is never drawn")
@@ -45,6 +46,7 @@ class SavedFigures(unittest.TestCase):
         self.assertEqual(len(files), 3)
         for path in files:
             self.check_symmetric(path, 640, 480, 240)
+            self.assertEqual(png_pixel_shape(path), (1, 1, 0), "square pixels")
 
     def test_ega_figures_mirror_about_row_175(self):
         done, files = run_prismo(self, PRISMO_CLOCK="10:20:30.45", PRISMO_FIGURES="3",
@@ -53,6 +55,8 @@ class SavedFigures(unittest.TestCase):
         self.assertEqual(len(files), 3)
         for path in files:
             self.check_symmetric(path, 640, 350, 175)
+            # Taller than wide, so that viewers show 640x350 at 4:3.
+            self.assertEqual(png_pixel_shape(path), (48, 35, 0))
 
     def test_same_clock_and_keys_give_the_same_pictures(self):
         runs = [run_prismo(self, PRISMO_CLOCK="01:02:03.04", PRISMO_FIGURES="4")[1]

@@ -38,7 +38,7 @@ def png_problem(path):
         if struct.unpack(">I", data[end - 4:end])[0] != zlib.crc32(kind + body):
             return "bad CRC in a %s chunk" % kind
         if kind == b"IHDR":
-            width, height = struct.unpack(">II", body[:8])
+            width, height, depth = struct.unpack(">IIB", body[:9])
         elif kind == b"IDAT":
             idat += body
         kinds.append(kind)
@@ -49,7 +49,7 @@ def png_problem(path):
         return "no IEND (%d bytes)" % len(data)
     inflate = zlib.decompressobj()
     rows = inflate.decompress(idat)
-    if not inflate.eof or len(rows) != height * (width + 1):
+    if not inflate.eof or len(rows) != height * ((width * depth + 7) // 8 + 1):
         return "the compressed rows are cut"
     return None
 
@@ -283,7 +283,52 @@ class StartCheck(unittest.TestCase):
                 self.assertEqual(folder_problems(folder), [])
 
 
+def pictures_of_a_run(test, processors, **settings):
+    """The contents of the pictures a headless run saved, in the order of
+    their numbers, run on the given processors only."""
+    folder = temp_dir(test)
+    done = subprocess.run([binary("prismo")], input=b" ", capture_output=True, timeout=120,
+                          preexec_fn=lambda: os.sched_setaffinity(0, processors),
+                          env=clean_env(PRISMO_DISPLAY="headless", PRISMO_SPEED="max",
+                                        PRISMO_SAVE=folder, **settings))
+    test.assertEqual(done.returncode, 0, done.stderr)
+    test.assertEqual(folder_problems(folder), [])
+    names = sorted(os.listdir(folder))
+    contents = []
+    for name in names:
+        with open(os.path.join(folder, name), "rb") as f:
+            contents.append(f.read())
+    return names, contents
+
+
 class Numbering(unittest.TestCase):
+    def test_pictures_take_their_numbers_in_the_order_the_figures_finished(self):
+        # Written side by side on every processor, or one after another on
+        # one: the same pictures under the same numbers, none missing.
+        every = sorted(os.sched_getaffinity(0))
+        settings = dict(PRISMO_CLOCK="12:34:56.78", PRISMO_FIGURES="150")
+        names, side_by_side = pictures_of_a_run(self, every, **settings)
+        self.assertEqual(names, ["prismo-%05d.png" % n for n in range(1, 151)])
+        _, one_by_one = pictures_of_a_run(self, every[:1], **settings)
+        self.assertEqual(len(set(side_by_side)), 150, "each figure its own picture")
+        self.assertTrue(side_by_side == one_by_one, "the same pictures in the same order")
+
+    def test_esc_during_a_gallery_run_ends_it_with_every_picture_whole_and_numbered(self):
+        folder = temp_dir(self)
+        run = PaneRun(self, "prismo", PRISMO_DISPLAY="headless", PRISMO_SAVE=folder)
+        run.wait_for_title()
+        run.term.send("Space")
+        deadline = time.monotonic() + 20
+        while len(pictures_in(folder)) < 20 and time.monotonic() < deadline:
+            time.sleep(0.01)
+        run.term.send("Escape")
+        self.assertEqual(run.ended(), {"status": 0, "modes_kept": True})
+        self.assertEqual(folder_problems(folder), [])
+        names = [os.path.basename(p) for p in pictures_in(folder)]
+        self.assertGreaterEqual(len(names), 20)
+        self.assertEqual(names, ["prismo-%05d.png" % n for n in range(1, len(names) + 1)])
+        run.term.close()
+
     def test_names_already_taken_are_skipped_and_left_alone(self):
         folder = temp_dir(self)
         path = lambda n: os.path.join(folder, "prismo-%05d.png" % n)  # noqa: E731
