@@ -91,7 +91,7 @@ sanitizer_tests() {
     return "$status"
 }
 
-# run_fuzzers SECONDS: every target with a seed corpus in fuzz/corpus/,
+# run_fuzzers SECONDS: every target with a starting corpus in fuzz/corpus/,
 # side by side. New inputs go to build-fuzz/corpus/<target>, findings to
 # build-fuzz/findings/.
 run_fuzzers() {
@@ -101,16 +101,16 @@ run_fuzzers() {
     cmake --build build-fuzz --target fuzzers -j "$jobs"
     mkdir -p build-fuzz/findings build-fuzz/logs
     local names=() pids=()
-    for seeds in fuzz/corpus/*/; do
+    for start in fuzz/corpus/*/; do
         local name
-        name=$(basename "$seeds")
+        name=$(basename "$start")
         local binary="build-fuzz/fuzz/fuzz_$name"
-        [ -x "$binary" ] || { echo "no fuzzer $binary for $seeds" >&2; return 1; }
+        [ -x "$binary" ] || { echo "no fuzzer $binary for $start" >&2; return 1; }
         local options=(-max_total_time="$seconds" -timeout=10 -print_final_stats=1
                        -artifact_prefix="build-fuzz/findings/$name-")
         [ -f "fuzz/$name.dict" ] && options+=(-dict="fuzz/$name.dict")
         mkdir -p "build-fuzz/corpus/$name"
-        "$binary" "${options[@]}" "build-fuzz/corpus/$name" "$seeds" >"build-fuzz/logs/$name.log" 2>&1 &
+        "$binary" "${options[@]}" "build-fuzz/corpus/$name" "$start" >"build-fuzz/logs/$name.log" 2>&1 &
         names+=("$name")
         pids+=($!)
     done

@@ -19,12 +19,12 @@ struct encoder_deleter {
 };
 using encoder_ptr = std::unique_ptr<png_encoder, encoder_deleter>;
 
-std::vector<uint8_t> noise(int width, int height, uint32_t seed)
+std::vector<uint8_t> noise(int width, int height, uint32_t state)
 {
     std::vector<uint8_t> pixels(size_t(width) * size_t(height));
     for (uint8_t& pixel : pixels) {
-        seed = seed * 1103515245u + 12345u;
-        pixel = uint8_t(seed >> 28);
+        state = state * 1103515245u + 12345u;
+        pixel = uint8_t(state >> 28);
     }
     return pixels;
 }

@@ -144,7 +144,7 @@ void PrintTo(const line_case& c, int height, std::ostream* out)
 }
 
 // Lines of every kind the drawing meets, and some it never does, from a
-// fixed seed: mt19937's sequence is the same everywhere.
+// fixed start value: mt19937's sequence is the same everywhere.
 class random_lines {
 public:
     explicit random_lines(int height) : height_(height) {}

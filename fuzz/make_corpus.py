@@ -1,4 +1,4 @@
-"""Writes the seed corpora in corpus/<target>/ (run from fuzz/). The key
+"""Writes the starting corpora in corpus/<target>/ (run from fuzz/). The key
 decoder's inputs are byte pairs, a quiet time in ms before each byte (top
 bit: the key loop wakes at that moment) and the byte; the settings' inputs
 are environments, NAME=VALUE texts each ended by a 0 byte; the key buffer's
