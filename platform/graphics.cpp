@@ -1,6 +1,7 @@
 // Drawing into the graphics screen.
 #include <cstring>
 
+#include "changed_tiles.h"
 #include "console.h"
 #include "display.h"
 #include "figure_saver.h"
@@ -33,6 +34,7 @@ void remap_all_palette(const int32_t palette[16])
     pace_new_picture();
     end_if(false);
     std::memcpy(screen.palette, palette, sizeof screen.palette);
+    tiles_mark_all();
     screen_changed();
 }
 
@@ -45,6 +47,7 @@ void clear_screen()
     }
     end_if(figure_finished());
     std::memset(screen.pixels, 0, sizeof screen.pixels);
+    tiles_mark_all();
     screen_changed();
 }
 
@@ -65,6 +68,7 @@ static void draw(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint8_t colour)
         return;
     int32_t pixels = raster_line(&screen.pixels[0][0], screen_width, screen.height, x0, y0, x1,
                                  y1, colour);
+    tiles_mark_line(x0, y0, x1, y1);
     figure_touched();
     pace_pixels(pixels);
     end_if(false);

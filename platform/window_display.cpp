@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "changed_tiles.h"
 #include "console.h"
 #include "display_device.h"
 #include "framebuffer.h"
@@ -14,22 +15,21 @@
 #include "program_name.h"
 #include "text_render.h"
 #include "vga_font.h"
+#include "window_output.h"
 #include "window_keys.h"
 #include "x11_guard.h"
 
 static SDL_Window* window = nullptr;
-static SDL_Renderer* renderer = nullptr;
-static SDL_Texture* texture = nullptr;
 static bool video_ready = false;
 static int64_t frame_period_us = 1000000 / 60;
-static uint32_t rgb_pixels[max_screen_height * screen_width];
 static bool graphics = false;
 static bool text_home = false;  // the window shows the text screen as well
-static int texture_width = 0;
-static int texture_height = 0;
+static bool visible = false;    // neither hidden nor minimised
+static bool whole_frame = true;  // the window's picture was lost or is stale
 static vga_font font;
 static uint32_t text_pixels[text_pixels_high * text_pixels_wide];
 static uint64_t text_shown_at = ~uint64_t(0);  // the console's change count when last shown
+static uint32_t colours[16];  // the palette in the window's pixel format
 
 // SDL and the libraries under it report their probing on standard error
 // (no Wayland socket, XDG_RUNTIME_DIR unset): never over the text screen.
@@ -106,23 +106,6 @@ static void close();
 static void present();
 static void destroy();
 
-static bool make_texture(int width, int height, std::string& why)
-{
-    if (texture && texture_width == width && texture_height == height)
-        return true;
-    if (texture)
-        SDL_DestroyTexture(texture);
-    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                width, height);
-    if (!texture) {
-        why = SDL_GetError();
-        return false;
-    }
-    texture_width = width;
-    texture_height = height;
-    return true;
-}
-
 static bool make_window(std::string& why)
 {
     if (window)
@@ -141,24 +124,16 @@ static bool make_window(std::string& why)
     const char* title = program_name();
     quiet_stderr quiet;  // the GL drivers' own complaints while they probe
     window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
-    if (!window) {
-        why = SDL_GetError();
-        destroy();
-        return false;
-    }
-    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer)
-        renderer = SDL_CreateRenderer(window, -1, 0);
-    if (!renderer) {
-        why = SDL_GetError();
+    if (!window || !output_open(window, why)) {
+        if (!window)
+            why = SDL_GetError();
         destroy();
         return false;
     }
     x11_guard_watch(window);
     SDL_ShowWindow(window);
-    // Every mode fills a 4:3 picture, as a period monitor showed 640x350
-    // and the 720x400 text screen.
-    SDL_RenderSetLogicalSize(renderer, 640, 480);
+    visible = true;
+    whole_frame = true;
     SDL_DisplayMode mode;
     int display = SDL_GetWindowDisplayIndex(window);
     if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0)
@@ -170,7 +145,7 @@ static bool make_window(std::string& why)
 static bool show_text(std::string& why)
 {
     if (!load_vga_font(nullptr, font, why) || !make_window(why) ||
-        !make_texture(text_pixels_wide, text_pixels_high, why))
+        !output_source(text_pixels_wide, text_pixels_high, why))
         return false;
     text_home = true;
     text_shown_at = ~uint64_t(0);
@@ -182,11 +157,13 @@ static bool open(int16_t height, std::string& why)
 {
     if (!make_window(why))
         return false;
-    if (!make_texture(screen_width, height, why)) {
+    if (!output_source(screen_width, height, why)) {
         close();
         return false;
     }
     graphics = true;
+    tiles_wanted(true);
+    whole_frame = true;
     present();
     return true;
 }
@@ -194,28 +171,26 @@ static bool open(int16_t height, std::string& why)
 static void destroy()
 {
     x11_guard_forget();
-    if (texture)
-        SDL_DestroyTexture(texture);
-    if (renderer)
-        SDL_DestroyRenderer(renderer);
+    output_close();
     if (window)
         SDL_DestroyWindow(window);
-    texture = nullptr;
-    renderer = nullptr;
     window = nullptr;
-    texture_width = texture_height = 0;
     graphics = false;
+    visible = false;
+    tiles_wanted(false);
 }
 
 // Back to text mode: the window goes, unless it shows the text screen too.
 static void close()
 {
     graphics = false;
+    tiles_wanted(false);
     std::string why;
-    if (!text_home || !window || !make_texture(text_pixels_wide, text_pixels_high, why)) {
+    if (!text_home || !window || !output_source(text_pixels_wide, text_pixels_high, why)) {
         destroy();
         return;
     }
+    whole_frame = true;
     text_shown_at = ~uint64_t(0);
     present();
 }
@@ -245,42 +220,85 @@ static int64_t events_every_us()
     return window ? 10000 : -1;
 }
 
-static void show_texture()
+static void fill_text(const window_rect& part, uint32_t* pixels, int pitch)
 {
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    SDL_Rect whole = {0, 0, 640, 480};
-    SDL_RenderCopy(renderer, texture, nullptr, &whole);
-    SDL_RenderPresent(renderer);
+    for (int y = 0; y < part.h; ++y) {
+        const uint32_t* row = text_pixels + (part.y + y) * text_pixels_wide + part.x;
+        for (int x = 0; x < part.w; ++x)
+            pixels[y * pitch + x] = output_colour(row[x]);
+    }
 }
 
 static void present_text()
 {
     text_shown_at = console_changes();
     render_text_screen(console_screen(), font, text_pixels);
-    for (uint32_t& p : text_pixels)
-        p |= 0xFF000000u;
-    SDL_UpdateTexture(texture, nullptr, text_pixels, text_pixels_wide * 4);
-    show_texture();
+    output_frame(nullptr, 0, true, fill_text);
 }
 
-static void present()
+static void fill_graphics(const window_rect& part, uint32_t* pixels, int pitch)
 {
-    if (!window)
-        return;
-    if (!graphics) {
-        if (text_home)
-            present_text();
-        return;
+    for (int y = 0; y < part.h; ++y) {
+        const uint8_t* row = &screen.pixels[part.y + y][part.x];
+        uint32_t* out = pixels + y * pitch;
+        for (int x = 0; x < part.w; ++x)
+            out[x] = colours[row[x] & 15];
     }
+}
+
+// The changed tiles, a run of them along a row of tiles at a time.
+static int changed_parts(const tile_map& tiles, window_rect* parts, int most)
+{
+    int count = 0;
+    for (int band = 0; band < tiles_down && band * tile_size < screen.height; ++band) {
+        uint64_t bits = tiles.rows[band];
+        int height = screen.height - band * tile_size;
+        if (height > tile_size)
+            height = tile_size;
+        for (int x = 0; bits != 0 && x < tiles_across;) {
+            if (!(bits & (uint64_t(1) << x))) {
+                ++x;
+                continue;
+            }
+            int run = x;
+            while (run < tiles_across && (bits & (uint64_t(1) << run)))
+                bits &= ~(uint64_t(1) << run++);
+            if (count == most)
+                return -1;
+            parts[count++] = {x * tile_size, band * tile_size, (run - x) * tile_size, height};
+            x = run;
+        }
+    }
+    return count;
+}
+
+static void present_graphics()
+{
+    static window_rect parts[tiles_across * tiles_down / 2];
+    constexpr int most = int(sizeof parts / sizeof parts[0]);
+    tile_map tiles;
+    tiles_take(tiles);
     uint32_t rgb[16];
     display_palette(screen.palette, screen.ega_colours, rgb);
-    int count = screen.height * screen_width;
-    const uint8_t* source = &screen.pixels[0][0];
-    for (int i = 0; i < count; ++i)
-        rgb_pixels[i] = 0xFF000000u | rgb[source[i] & 15];
-    SDL_UpdateTexture(texture, nullptr, rgb_pixels, screen_width * 4);
-    show_texture();
+    for (int i = 0; i < 16; ++i)
+        colours[i] = output_colour(rgb[i]);
+    int count = tiles.all || whole_frame ? -1 : changed_parts(tiles, parts, most);
+    if (count == 0)
+        return;
+    output_frame(parts, count < 0 ? 0 : count, count < 0, fill_graphics);
+}
+
+// Nothing is converted or sent while no one can see the window; it is
+// drawn whole when it shows again.
+static void present()
+{
+    if (!window || !visible)
+        return;
+    if (graphics)
+        present_graphics();
+    else if (text_home)
+        present_text();
+    whole_frame = false;
 }
 
 static bool pump()
@@ -307,9 +325,24 @@ static bool pump()
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE)
                 closing = true;
-            if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            switch (event.window.event) {
+            case SDL_WINDOWEVENT_HIDDEN:
+            case SDL_WINDOWEVENT_MINIMIZED:
+                visible = false;
+                break;
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                visible = !(SDL_GetWindowFlags(window) &
+                            (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED));
+                whole_frame = true;
+                output_lost();
                 redraw = true;
+                break;
+            default:
+                break;
+            }
             break;
         default:
             break;

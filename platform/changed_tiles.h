@@ -1,0 +1,30 @@
+// Which parts of the graphics screen changed since the window last showed
+// it, in tiles of 16 x 16 pixels: the eight mirror images of a stroke
+// reach every side of the screen, so only small tiles keep what a frame
+// must convert and scale near what was drawn.
+#pragma once
+#include <cstdint>
+
+constexpr int tile_size = 16;
+constexpr int tiles_across = 640 / tile_size;
+constexpr int tiles_down = 480 / tile_size;
+
+// One bit a tile, the leftmost tile in bit 0, a row of tiles a word.
+struct tile_map {
+    uint64_t rows[tiles_down];
+    bool all;  // the whole screen, borders included
+};
+
+// Only a display that shows parts of the screen asks for the marks; for
+// the others marking costs nothing.
+void tiles_wanted(bool wanted);
+
+// A line was drawn from (x0, y0) to (x1, y1), wherever it lies: the tiles
+// it may have touched are marked.
+void tiles_mark_line(int16_t x0, int16_t y0, int16_t x1, int16_t y1);
+
+// The palette changed or the screen was cleared.
+void tiles_mark_all();
+
+// What changed since the last call; the map is empty afterwards.
+void tiles_take(tile_map& taken);

@@ -1,0 +1,248 @@
+#include "window_output.h"
+
+#include <cstring>
+#include <vector>
+
+static SDL_Window* window = nullptr;
+static SDL_Renderer* renderer = nullptr;
+static SDL_Texture* texture = nullptr;
+static bool on_surface = false;
+static int source_w = 0;
+static int source_h = 0;
+static bool layout_valid = false;
+static int layout_w = 0;
+static int layout_h = 0;
+static std::vector<uint32_t> source;  // the surface path's unscaled frame
+static SDL_PixelFormat* format = nullptr;
+constexpr uint32_t gl_renderer_name = 0x1F01;  // GL_RENDERER
+
+// OpenGL that runs on the CPU: scaling the whole frame on it every frame
+// costs most of a core, far more than scaling the changed parts here.
+static bool software_gl()
+{
+    using get_string = const unsigned char* (*)(uint32_t);
+    if (!SDL_GL_GetCurrentContext())
+        return false;
+    auto get = reinterpret_cast<get_string>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = get ? get(gl_renderer_name) : nullptr;
+    if (!name)
+        return false;
+    const char* text = reinterpret_cast<const char*>(name);
+    for (const char* kind : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
+        if (std::strstr(text, kind))
+            return true;
+    return false;
+}
+
+// SDL's own setting, where the user made one, decides; else what the
+// renderer turns out to be.
+static bool wants_surface()
+{
+    const char* hint = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+    if (hint && *hint)
+        return !std::strcmp(hint, "0") || !SDL_strcasecmp(hint, "false") ||
+               !SDL_strcasecmp(hint, "software");
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0)
+        return false;
+    if (!std::strcmp(info.name, "software"))
+        return true;
+    return software_gl();
+}
+
+static bool open_surface()
+{
+    // The surface must be the window system's own image, not a texture
+    // SDL would put behind it.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (!surface || surface->format->BytesPerPixel != 4)
+        return false;
+    format = SDL_AllocFormat(surface->format->format);
+    return format != nullptr;
+}
+
+bool output_open(SDL_Window* w, std::string& why)
+{
+    window = w;
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer)
+        renderer = SDL_CreateRenderer(window, -1, 0);
+    if (renderer && wants_surface()) {
+        SDL_DestroyRenderer(renderer);
+        renderer = nullptr;
+        if (open_surface()) {
+            on_surface = true;
+            layout_valid = false;
+            return true;
+        }
+        renderer = SDL_CreateRenderer(window, -1, 0);
+    }
+    if (!renderer) {
+        why = SDL_GetError();
+        return false;
+    }
+    on_surface = false;
+    // Every mode fills a 4:3 picture, as a period monitor showed 640x350
+    // and the 720x400 text screen.
+    SDL_RenderSetLogicalSize(renderer, 640, 480);
+    format = SDL_AllocFormat(SDL_PIXELFORMAT_ARGB8888);
+    if (!format) {
+        why = SDL_GetError();
+        output_close();
+        return false;
+    }
+    return true;
+}
+
+void output_close()
+{
+    if (texture)
+        SDL_DestroyTexture(texture);
+    if (renderer)
+        SDL_DestroyRenderer(renderer);
+    if (format)
+        SDL_FreeFormat(format);
+    texture = nullptr;
+    renderer = nullptr;
+    format = nullptr;
+    window = nullptr;
+    on_surface = false;
+    source_w = source_h = 0;
+    layout_valid = false;
+}
+
+bool output_source(int width, int height, std::string& why)
+{
+    if (width == source_w && height == source_h)
+        return true;
+    if (on_surface) {
+        source.assign(size_t(width) * size_t(height), 0);
+    } else {
+        if (texture)
+            SDL_DestroyTexture(texture);
+        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                    SDL_TEXTUREACCESS_STREAMING, width, height);
+        if (!texture) {
+            why = SDL_GetError();
+            source_w = source_h = 0;
+            return false;
+        }
+    }
+    source_w = width;
+    source_h = height;
+    layout_valid = false;
+    return true;
+}
+
+uint32_t output_colour(uint32_t rgb)
+{
+    if (!format)
+        return rgb;
+    return SDL_MapRGB(format, uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb));
+}
+
+void output_lost()
+{
+    layout_valid = false;
+}
+
+bool output_in_step()
+{
+    if (on_surface || !renderer)
+        return false;
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+}
+
+const char* output_name()
+{
+    if (on_surface)
+        return "surface";
+    SDL_RendererInfo info;
+    if (renderer && SDL_GetRendererInfo(renderer, &info) == 0)
+        return info.name;
+    return "none";
+}
+
+static void surface_frame(const window_rect* parts, int count, bool whole, output_fill fill)
+{
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (!surface || surface->format->BytesPerPixel != 4)
+        return;
+    if (!layout_valid || surface->w != layout_w || surface->h != layout_h) {
+        scale_layout(source_w, source_h, surface->w, surface->h, scale_kind::nearest);
+        layout_w = surface->w;
+        layout_h = surface->h;
+        layout_valid = true;
+        whole = true;
+    }
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
+        return;
+    uint32_t* pixels = static_cast<uint32_t*>(surface->pixels);
+    int pitch = surface->pitch / 4;
+    constexpr int most_parts = 400;
+    static SDL_Rect rects[most_parts];
+    int shown = 0;
+    if (whole || count > most_parts) {
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        window_rect all = {0, 0, source_w, source_h};
+        fill(all, source.data(), source_w);
+        scale_part(source.data(), source_w, all, pixels, pitch);
+    } else {
+        for (int i = 0; i < count; ++i) {
+            const window_rect& part = parts[i];
+            fill(part, source.data() + part.y * source_w + part.x, source_w);
+            scale_part(source.data(), source_w, part, pixels, pitch);
+            window_rect out = scale_reach(part);
+            if (out.w > 0)
+                rects[shown++] = SDL_Rect{out.x, out.y, out.w, out.h};
+        }
+    }
+    if (SDL_MUSTLOCK(surface))
+        SDL_UnlockSurface(surface);
+    if (whole || count > most_parts)
+        SDL_UpdateWindowSurface(window);
+    else if (shown > 0)
+        SDL_UpdateWindowSurfaceRects(window, rects, shown);
+}
+
+// The changed parts are written straight into the locked texture.
+static void texture_frame(const window_rect* parts, int count, bool whole, output_fill fill)
+{
+    if (!texture)
+        return;
+    window_rect all = {0, 0, source_w, source_h};
+    if (whole) {
+        parts = &all;
+        count = 1;
+    }
+    for (int i = 0; i < count; ++i) {
+        SDL_Rect r = {parts[i].x, parts[i].y, parts[i].w, parts[i].h};
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(texture, &r, &pixels, &pitch) != 0)
+            return;
+        fill(parts[i], static_cast<uint32_t*>(pixels), pitch / 4);
+        SDL_UnlockTexture(texture);
+    }
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_Rect picture = {0, 0, 640, 480};
+    SDL_RenderCopy(renderer, texture, nullptr, &picture);
+    SDL_RenderPresent(renderer);
+}
+
+void output_frame(const window_rect* parts, int count, bool whole, output_fill fill)
+{
+    if (!window || source_w == 0)
+        return;
+    if (!layout_valid && !on_surface) {
+        whole = true;
+        layout_valid = true;
+    }
+    if (on_surface)
+        surface_frame(parts, count, whole, fill);
+    else
+        texture_frame(parts, count, whole, fill);
+}

@@ -1,0 +1,199 @@
+#include "window_scale.h"
+
+#include <cstring>
+#include <vector>
+
+// One axis: for each window pixel the source pixels it blends (second
+// taking `weight` of 256), and for each source pixel the window pixels it
+// reaches.
+struct axis {
+    int source = 0;
+    int window = 0;
+    // Window pixels per source pixel: (scale_num / scale_den) stretched
+    // from source to the 640 or 480 of the 4:3 picture (logical).
+    int64_t scale_num = 1, scale_den = 1;
+    int logical = 1;
+    int offset = 0;  // where the picture starts in the window
+    std::vector<int16_t> first_tap, second_tap;
+    std::vector<uint16_t> weight;
+    std::vector<int> reach_begin, reach_end;
+};
+
+static axis across, down;
+static window_rect picture = {0, 0, 0, 0};
+
+// A centre that falls exactly on the border of two source pixels takes the
+// left one across and the lower one down, as OpenGL's nearest sampling
+// does with the picture's rows upside down.
+static void nearest_taps(axis& a, bool ties_first)
+{
+    for (int o = 0; o < a.window; ++o) {
+        int64_t centre = int64_t(2 * o + 1) * a.scale_den * a.source - (ties_first ? 1 : 0);
+        int s = int(centre / (2 * a.scale_num * a.logical));
+        if (s >= a.source)
+            s = a.source - 1;
+        a.first_tap[size_t(o)] = a.second_tap[size_t(o)] = int16_t(s);
+        a.weight[size_t(o)] = 0;
+    }
+}
+
+static void build_axis(axis& a, int source, int logical, int64_t scale_num, int64_t scale_den,
+                       int window, int offset, bool ties_first)
+{
+    a.source = source;
+    a.window = window;
+    a.offset = offset;
+    a.logical = logical;
+    a.scale_num = scale_num;
+    a.scale_den = scale_den;
+    a.first_tap.assign(size_t(window), 0);
+    a.second_tap.assign(size_t(window), 0);
+    a.weight.assign(size_t(window), 0);
+    nearest_taps(a, ties_first);
+    a.reach_begin.assign(size_t(source), window);
+    a.reach_end.assign(size_t(source), 0);
+    for (int o = 0; o < window; ++o) {
+        for (int s : {int(a.first_tap[size_t(o)]), int(a.second_tap[size_t(o)])}) {
+            if (o < a.reach_begin[size_t(s)])
+                a.reach_begin[size_t(s)] = o;
+            if (o + 1 > a.reach_end[size_t(s)])
+                a.reach_end[size_t(s)] = o + 1;
+        }
+    }
+    // A source pixel that a smaller picture skips reaches where its
+    // neighbours do, so that a range of them reaches from its first to
+    // its last window pixel.
+    for (int s = source - 2; s >= 0; --s)
+        if (a.reach_begin[size_t(s)] == window)
+            a.reach_begin[size_t(s)] = a.reach_begin[size_t(s) + 1];
+    for (int s = 1; s < source; ++s)
+        if (a.reach_end[size_t(s)] == 0)
+            a.reach_end[size_t(s)] = a.reach_end[size_t(s) - 1];
+}
+
+// The 4:3 picture as large as the window allows, centred; one scale for
+// both ways, as SDL's renderer lays out a 640x480 logical size, so that
+// both ways of showing a frame agree.
+void scale_layout(int source_w, int source_h, int window_w, int window_h, scale_kind)
+{
+    int64_t num = window_w, den = 640;
+    if (int64_t(window_w) * 480 > int64_t(window_h) * 640) {
+        num = window_h;
+        den = 480;
+    }
+    picture = {0, 0, window_w, window_h};
+    if (den == 480) {
+        picture.w = int(640 * num / den);
+        picture.x = (window_w - picture.w) / 2;
+    } else {
+        picture.h = int(480 * num / den);
+        picture.y = (window_h - picture.h) / 2;
+    }
+    if (picture.w < 1)
+        picture.w = 1;
+    if (picture.h < 1)
+        picture.h = 1;
+    build_axis(across, source_w, 640, num, den, picture.w, picture.x, true);
+    build_axis(down, source_h, 480, num, den, picture.h, picture.y, false);
+}
+
+window_rect scale_picture_rect()
+{
+    return picture;
+}
+
+static void reach(const axis& a, int start, int length, int& begin, int& end)
+{
+    begin = a.window;
+    end = 0;
+    if (length <= 0 || a.source == 0)
+        return;
+    int last = start + length - 1;
+    if (start < 0)
+        start = 0;
+    if (last >= a.source)
+        last = a.source - 1;
+    if (start > last)
+        return;
+    // Reaches only grow with the source coordinate.
+    begin = a.reach_begin[size_t(start)];
+    end = a.reach_end[size_t(last)];
+}
+
+window_rect scale_reach(const window_rect& source)
+{
+    int x0, x1, y0, y1;
+    reach(across, source.x, source.w, x0, x1);
+    reach(down, source.y, source.h, y0, y1);
+    if (x0 >= x1 || y0 >= y1)
+        return {0, 0, 0, 0};
+    return {across.offset + x0, down.offset + y0, x1 - x0, y1 - y0};
+}
+
+// Two 8-bit-a-channel pixels mixed, the second taking weight of 256.
+static uint32_t mix(uint32_t a, uint32_t b, uint32_t weight)
+{
+    uint32_t keep = 256 - weight;
+    uint32_t odd = (((a & 0x00FF00FFu) * keep + (b & 0x00FF00FFu) * weight) >> 8) & 0x00FF00FFu;
+    uint32_t even = (((a >> 8) & 0x00FF00FFu) * keep + ((b >> 8) & 0x00FF00FFu) * weight) &
+                    0xFF00FF00u;
+    return odd | even;
+}
+
+static void scale_row(const uint32_t* row, int begin, int end, uint32_t* out)
+{
+    for (int o = begin; o < end; ++o) {
+        uint32_t w = across.weight[size_t(o)];
+        uint32_t p = row[across.first_tap[size_t(o)]];
+        out[o - begin] = w ? mix(p, row[across.second_tap[size_t(o)]], w) : p;
+    }
+}
+
+void scale_part(const uint32_t* source, int source_pitch, const window_rect& source_part,
+                uint32_t* window, int window_pitch)
+{
+    int x0, x1, y0, y1;
+    reach(across, source_part.x, source_part.w, x0, x1);
+    reach(down, source_part.y, source_part.h, y0, y1);
+    if (x0 >= x1 || y0 >= y1)
+        return;
+    static std::vector<uint32_t> upper, lower;
+    size_t width = size_t(x1 - x0);
+    if (upper.size() < width) {
+        upper.resize(size_t(across.window));
+        lower.resize(size_t(across.window));
+    }
+    int upper_row = -1, lower_row = -1;
+    const uint32_t* previous = nullptr;
+    int previous_first = -1, previous_second = -1;
+    uint16_t previous_weight = 0;
+    for (int o = y0; o < y1; ++o) {
+        int first = down.first_tap[size_t(o)];
+        int second = down.second_tap[size_t(o)];
+        uint16_t weight = down.weight[size_t(o)];
+        uint32_t* out = window + int64_t(down.offset + o) * window_pitch + across.offset + x0;
+        if (previous && first == previous_first && second == previous_second &&
+            weight == previous_weight) {
+            std::memcpy(out, previous, width * sizeof(uint32_t));
+            continue;
+        }
+        if (upper_row != first) {
+            scale_row(source + int64_t(first) * source_pitch, x0, x1, upper.data());
+            upper_row = first;
+        }
+        if (weight == 0) {
+            std::memcpy(out, upper.data(), width * sizeof(uint32_t));
+        } else {
+            if (lower_row != second) {
+                scale_row(source + int64_t(second) * source_pitch, x0, x1, lower.data());
+                lower_row = second;
+            }
+            for (size_t i = 0; i < width; ++i)
+                out[i] = mix(upper[i], lower[i], weight);
+        }
+        previous = out;
+        previous_first = first;
+        previous_second = second;
+        previous_weight = weight;
+    }
+}
