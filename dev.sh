@@ -62,6 +62,36 @@ step() {
     echo "== $*"
 }
 
+# keep NAME COMMAND...: a benchmark, its output shown and kept as NAME. A
+# benchmark with a summary ends with it, and the bench ends with those
+# summaries together.
+bench_results=build/bench-results
+keep() {
+    local name="$1"
+    shift
+    "$@" | tee "$bench_results/$name.txt"
+}
+
+# prismo's numbers together: the last lines of the benchmarks that have
+# them. One that no longer ends with its summary fails the bench here
+# rather than mislead a comparison.
+bench_summary() {
+    local starts=("draw: " "draw vs tight loop: " "draw vs write limit: "
+                  "draw vs SDL software renderer: " "window CPU while drawing: "
+                  "window CPU at the title and paused: " "gallery: ")
+    local lines=() i
+    mapfile -t lines < <(tail -n 4 "$bench_results/draw_speed.txt"
+                         tail -n 2 "$bench_results/cpu_use.txt"
+                         tail -n 1 "$bench_results/gallery_rate.txt")
+    for i in "${!starts[@]}"; do
+        if [[ "${lines[$i]:-}" != "${starts[$i]}"* ]]; then
+            echo "FAILED: summary line $((i + 1)) should start \"${starts[$i]}\": ${lines[$i]:-}" >&2
+            return 1
+        fi
+    done
+    printf '%s\n' "${lines[@]}"
+}
+
 # Every ctest test of the sanitizer build. A report from any process, the
 # programs run by the end-to-end tests included (whose own status a test may
 # expect to be 1 or 2), goes to a file of its own and fails the gate; the
@@ -190,16 +220,20 @@ soak)
 bench)
     install_missing "${build_packages[@]}" "${test_packages[@]}" "${bench_packages[@]}"
     build
-    build/bench/figure_time
-    build/bench/draw_speed
-    build/bench/terminal_frames
-    /usr/bin/python3 bench/cpu_use.py build/full/prismo
-    /usr/bin/python3 bench/cpu_use.py build/vga/vgaprism
-    /usr/bin/python3 bench/picture_rate.py build/full/prismo
-    /usr/bin/python3 bench/picture_rate.py build/vga/vgaprism
-    /usr/bin/python3 bench/gallery_rate.py build/full/prismo
-    bench/allocations.sh build/full/prismo
-    bench/allocations.sh build/vga/vgaprism
+    rm -rf "$bench_results"
+    mkdir -p "$bench_results"
+    keep figure_time build/bench/figure_time
+    keep draw_speed build/bench/draw_speed
+    keep terminal_frames build/bench/terminal_frames
+    keep cpu_use /usr/bin/python3 bench/cpu_use.py build/full/prismo
+    keep cpu_use-vgaprism /usr/bin/python3 bench/cpu_use.py build/vga/vgaprism
+    keep picture_rate /usr/bin/python3 bench/picture_rate.py build/full/prismo
+    keep picture_rate-vgaprism /usr/bin/python3 bench/picture_rate.py build/vga/vgaprism
+    keep gallery_rate /usr/bin/python3 bench/gallery_rate.py build/full/prismo
+    keep allocations bench/allocations.sh build/full/prismo
+    keep allocations-vgaprism bench/allocations.sh build/vga/vgaprism
+    step "prismo"
+    bench_summary
     ;;
 *)
     echo "usage: $0 run [prismo|vgaprism] | test | fuzz [seconds] | soak [long] | bench" >&2

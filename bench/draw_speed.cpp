@@ -292,6 +292,7 @@ int main(int argc, char** argv)
                     segment_count / median(c.seconds) / 1e6);
     double draw_time = median(contenders[0].seconds);
     std::printf("draw vs row limit: %.2f\n", median(contenders[4].seconds) / draw_time);
+    // The last four lines are the summary that ./dev.sh bench ends with.
     std::printf("draw: %.3f M segments/s\n", segment_count / draw_time / 1e6);
     std::printf("draw vs tight loop: %.2fx\n", median(contenders[1].seconds) / draw_time);
     std::printf("draw vs write limit: %.2f\n", median(contenders[2].seconds) / draw_time);

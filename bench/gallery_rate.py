@@ -1,6 +1,7 @@
 """How fast a headless run makes a gallery: figures saved a second at full
 speed, on every processor the run may use and on one alone, each the median
-of several runs with the same clock. Prints one line.
+of several runs with the same clock. Prints one line, the summary that
+./dev.sh bench ends with.
 
     /usr/bin/python3 bench/gallery_rate.py build/full/prismo [figures] [runs]
 """
