@@ -16,18 +16,14 @@ void tiles_mark_all()
     changed.all = true;
 }
 
-static uint64_t tile_span(int x_low, int x_high)
+static void mark_span(uint64_t (&row)[tile_words], int x_low, int x_high)
 {
     if (x_low < 0)
         x_low = 0;
     if (x_high > 639)
         x_high = 639;
-    if (x_low > x_high)
-        return 0;
-    int first = x_low / tile_size;
-    int last = x_high / tile_size;
-    uint64_t upto_last = last == 63 ? ~uint64_t(0) : (uint64_t(2) << last) - 1;
-    return upto_last & ~((uint64_t(1) << first) - 1);
+    for (int t = x_low / tile_size; t <= x_high / tile_size; ++t)
+        row[t / 64] |= uint64_t(1) << (t % 64);
 }
 
 // Each band of tile rows gets the x range the line spans within it: from
@@ -74,7 +70,7 @@ void tiles_mark_line(int16_t x0, int16_t y0, int16_t x1, int16_t y1)
             if (xb + 1 < right)
                 right = int(xb + 1);
         }
-        changed.rows[band] |= tile_span(left, right);
+        mark_span(changed.rows[band], left, right);
         band_top = band_bottom + 1;
     }
 }

@@ -5,15 +5,21 @@
 #pragma once
 #include <cstdint>
 
-constexpr int tile_size = 16;
+constexpr int tile_size = 8;
 constexpr int tiles_across = 640 / tile_size;
 constexpr int tiles_down = 480 / tile_size;
+constexpr int tile_words = (tiles_across + 63) / 64;
 
-// One bit a tile, the leftmost tile in bit 0, a row of tiles a word.
+// One bit a tile, the leftmost tile in bit 0 of a row's first word.
 struct tile_map {
-    uint64_t rows[tiles_down];
+    uint64_t rows[tiles_down][tile_words];
     bool all;  // the whole screen, borders included
 };
+
+inline bool tile_changed(const tile_map& map, int across, int down)
+{
+    return (map.rows[down][across / 64] >> (across % 64)) & 1;
+}
 
 // Only a display that shows parts of the screen asks for the marks; for
 // the others marking costs nothing.

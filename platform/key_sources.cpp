@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "display_device.h"
+#include "display_wake.h"
 #include "key_buffer.h"
 #include "monotonic.h"
 #include "term_decoder.h"
@@ -119,7 +120,15 @@ void wait_for_input(int64_t timeout_us)
         return;
     timespec t = {time_t(timeout_us / 1000000), long(timeout_us % 1000000) * 1000};
     const timespec* limit = timeout_us < 0 ? nullptr : &t;
+    display_wake display = current_display_wake();
+    if (display.queued && display.queued())
+        return;
     bool waitable = !ended && (stdin_is_terminal() || !key_buffer_full());
-    pollfd fd = {STDIN_FILENO, POLLIN, 0};
-    ppoll(&fd, waitable ? 1 : 0, limit, nullptr);
+    pollfd fds[2];
+    int count = 0;
+    if (waitable)
+        fds[count++] = {STDIN_FILENO, POLLIN, 0};
+    if (display.fd >= 0)
+        fds[count++] = {display.fd, POLLIN, 0};
+    ppoll(fds, nfds_t(count), limit, nullptr);
 }

@@ -13,13 +13,17 @@ static int32_t pixels_per_check = 8192;
 static int64_t last_picture_us = -1000000;
 constexpr int64_t picture_gap_us = 1000000 / 3;
 
-// Pixels between two looks at the clock: about 4 ms of drawing, or a
-// batch cheap enough to go unnoticed at full speed.
+// Pixels between two looks at the clock: a frame's worth where the
+// picture is shown (drawn sooner, it would show no sooner), else about
+// 4 ms of drawing, or a batch cheap enough to go unnoticed at full speed.
 static int32_t check_every()
 {
     if (settings.speed == 0)
         return 8192;
-    int64_t pixels = settings.speed / 250;
+    int64_t period_us = display().frame_us();
+    if (period_us < 4000)
+        period_us = 4000;
+    int64_t pixels = settings.speed * period_us / 1000000;
     return int32_t(pixels < 64 ? 64 : pixels > 1000000 ? 1000000 : pixels);
 }
 

@@ -3,6 +3,8 @@
 // the VGA's font, 9 pixels a character as the VGA drew it. Keys typed into
 // it go to the keyboard buffer.
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
@@ -10,6 +12,7 @@
 #include "changed_tiles.h"
 #include "console.h"
 #include "display_device.h"
+#include "display_wake.h"
 #include "framebuffer.h"
 #include "palette_rgb.h"
 #include "program_name.h"
@@ -106,6 +109,25 @@ static void close();
 static void present();
 static void destroy();
 
+// The X connection wakes the platform as events come, so that it need not
+// look every few milliseconds; elsewhere the events are looked at often.
+static Display* x_display = nullptr;
+
+static bool x_events_queued()
+{
+    return x_display && XEventsQueued(x_display, QueuedAlready) > 0;
+}
+
+static void wake_on_events()
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return;
+    x_display = info.info.x11.display;
+    set_display_wake({ConnectionNumber(x_display), x_events_queued});
+}
+
 static bool make_window(std::string& why)
 {
     if (window)
@@ -131,6 +153,7 @@ static bool make_window(std::string& why)
         return false;
     }
     x11_guard_watch(window);
+    wake_on_events();
     SDL_ShowWindow(window);
     visible = true;
     whole_frame = true;
@@ -171,6 +194,8 @@ static bool open(int16_t height, std::string& why)
 static void destroy()
 {
     x11_guard_forget();
+    set_display_wake({-1, nullptr});
+    x_display = nullptr;
     output_close();
     if (window)
         SDL_DestroyWindow(window);
@@ -214,10 +239,14 @@ static int64_t frame_us()
     return frame_period_us;
 }
 
-// The window's events are looked at every 10 ms while the program waits.
+// The window's events are looked at every 10 ms while the program waits,
+// or, where its connection wakes the platform, twice a second for what
+// SDL itself keeps.
 static int64_t events_every_us()
 {
-    return window ? 10000 : -1;
+    if (!window)
+        return -1;
+    return x_display ? 500000 : 10000;
 }
 
 static void fill_text(const window_rect& part, uint32_t* pixels, int pitch)
@@ -251,18 +280,17 @@ static int changed_parts(const tile_map& tiles, window_rect* parts, int most)
 {
     int count = 0;
     for (int band = 0; band < tiles_down && band * tile_size < screen.height; ++band) {
-        uint64_t bits = tiles.rows[band];
         int height = screen.height - band * tile_size;
         if (height > tile_size)
             height = tile_size;
-        for (int x = 0; bits != 0 && x < tiles_across;) {
-            if (!(bits & (uint64_t(1) << x))) {
+        for (int x = 0; x < tiles_across;) {
+            if (!tile_changed(tiles, x, band)) {
                 ++x;
                 continue;
             }
-            int run = x;
-            while (run < tiles_across && (bits & (uint64_t(1) << run)))
-                bits &= ~(uint64_t(1) << run++);
+            int run = x + 1;
+            while (run < tiles_across && tile_changed(tiles, run, band))
+                ++run;
             if (count == most)
                 return -1;
             parts[count++] = {x * tile_size, band * tile_size, (run - x) * tile_size, height};

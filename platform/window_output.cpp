@@ -1,5 +1,7 @@
 #include "window_output.h"
 
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
 #include <cstring>
 #include <vector>
 
@@ -50,6 +52,22 @@ static bool wants_surface()
     return software_gl();
 }
 
+// An X server that offers no direct rendering (Xvfb, most remote
+// desktops, SSH's forwarding) leaves OpenGL to the CPU: the surface is the
+// way, found without loading the GL drivers at all, which alone would
+// take tens of megabytes.
+static bool x_server_without_gpu()
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return false;
+    int opcode, event, error;
+    Display* x = info.info.x11.display;
+    return !XQueryExtension(x, "DRI3", &opcode, &event, &error) &&
+           !XQueryExtension(x, "DRI2", &opcode, &event, &error);
+}
+
 static bool open_surface()
 {
     // The surface must be the window system's own image, not a texture
@@ -65,6 +83,12 @@ static bool open_surface()
 bool output_open(SDL_Window* w, std::string& why)
 {
     window = w;
+    const char* hint = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+    if ((!hint || !*hint) && x_server_without_gpu() && open_surface()) {
+        on_surface = true;
+        layout_valid = false;
+        return true;
+    }
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
     if (!renderer)
         renderer = SDL_CreateRenderer(window, -1, 0);

@@ -17,6 +17,8 @@ struct axis {
     std::vector<int16_t> first_tap, second_tap;
     std::vector<uint16_t> weight;
     std::vector<int> reach_begin, reach_end;
+    int factor = 0;        // each source pixel this many window pixels, or 0
+    bool blends = false;   // some window pixel mixes two source pixels
 };
 
 static axis across, down;
@@ -50,6 +52,10 @@ static void build_axis(axis& a, int source, int logical, int64_t scale_num, int6
     a.second_tap.assign(size_t(window), 0);
     a.weight.assign(size_t(window), 0);
     nearest_taps(a, ties_first);
+    a.factor = window % source == 0 ? window / source : 0;
+    a.blends = false;
+    for (uint16_t w : a.weight)
+        a.blends = a.blends || w != 0;
     a.reach_begin.assign(size_t(source), window);
     a.reach_end.assign(size_t(source), 0);
     for (int o = 0; o < window; ++o) {
@@ -140,12 +146,30 @@ static uint32_t mix(uint32_t a, uint32_t b, uint32_t weight)
     return odd | even;
 }
 
+// The common cases first: twice the screen (640x480 in 1280x960), any
+// whole number of times, then any scale; blending only where it is used.
 static void scale_row(const uint32_t* row, int begin, int end, uint32_t* out)
 {
+    if (across.factor == 2 && begin % 2 == 0 && end % 2 == 0) {
+        for (int s = begin / 2; s < end / 2; ++s, out += 2)
+            out[0] = out[1] = row[s];
+        return;
+    }
+    if (across.factor > 0 && !across.blends) {
+        for (int o = begin; o < end; ++o)
+            *out++ = row[o / across.factor];
+        return;
+    }
+    const int16_t* first = across.first_tap.data();
+    if (!across.blends) {
+        for (int o = begin; o < end; ++o)
+            *out++ = row[first[o]];
+        return;
+    }
     for (int o = begin; o < end; ++o) {
         uint32_t w = across.weight[size_t(o)];
-        uint32_t p = row[across.first_tap[size_t(o)]];
-        out[o - begin] = w ? mix(p, row[across.second_tap[size_t(o)]], w) : p;
+        uint32_t p = row[first[o]];
+        *out++ = w ? mix(p, row[across.second_tap[size_t(o)]], w) : p;
     }
 }
 

@@ -25,7 +25,7 @@ void expect_marks_cover(int16_t x0, int16_t y0, int16_t x1, int16_t y1)
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x)
             if (pixels[y][x] &&
-                !(taken.rows[y / tile_size] & (uint64_t(1) << (x / tile_size))))
+                !tile_changed(taken, x / tile_size, y / tile_size))
                 FAIL() << "line (" << x0 << "," << y0 << ")-(" << x1 << "," << y1
                        << "): pixel (" << x << "," << y << ") in an unmarked tile";
 }
@@ -71,8 +71,9 @@ TEST_F(ChangedTiles, ALineMarksOnlyTilesNearIt)
     tiles_mark_line(0, 0, 639, 479);
     tiles_take(taken);
     int marked = 0;
-    for (uint64_t row : taken.rows)
-        marked += __builtin_popcountll(row);
+    for (auto& row : taken.rows)
+        for (uint64_t word : row)
+            marked += __builtin_popcountll(word);
     EXPECT_LE(marked, 3 * tiles_down) << "a diagonal marks a band, not the screen";
     EXPECT_GE(marked, tiles_down);
 }
@@ -84,8 +85,9 @@ TEST_F(ChangedTiles, OffScreenLinesMarkNothingAndMarkAllIsTakenOnce)
     tiles_mark_line(-10, -10, -5, -200);
     tiles_mark_line(0, 500, 639, 900);
     tiles_take(taken);
-    for (uint64_t row : taken.rows)
-        EXPECT_EQ(row, 0u);
+    for (auto& row : taken.rows)
+        for (uint64_t word : row)
+            EXPECT_EQ(word, 0u);
     tiles_mark_all();
     tiles_take(taken);
     EXPECT_TRUE(taken.all);
@@ -100,8 +102,9 @@ TEST(ChangedTilesUnwanted, NothingIsMarkedForADisplayThatShowsAllOrNothing)
     tiles_take(taken);
     tiles_mark_line(0, 0, 639, 479);
     tiles_take(taken);
-    for (uint64_t row : taken.rows)
-        EXPECT_EQ(row, 0u);
+    for (auto& row : taken.rows)
+        for (uint64_t word : row)
+            EXPECT_EQ(word, 0u);
 }
 
 }  // namespace
