@@ -8,6 +8,8 @@
 static SDL_Window* window = nullptr;
 static SDL_Renderer* renderer = nullptr;
 static SDL_Texture* texture = nullptr;
+static SDL_Texture* repeated = nullptr;  // the source repeated whole times, smoothed to the picture
+static SDL_Rect picture_rect = {0, 0, 0, 0};
 static bool on_surface = false;
 static int source_w = 0;
 static int source_h = 0;
@@ -107,9 +109,6 @@ bool output_open(SDL_Window* w, std::string& why)
         return false;
     }
     on_surface = false;
-    // Every mode fills a 4:3 picture, as a period monitor showed 640x350
-    // and the 720x400 text screen.
-    SDL_RenderSetLogicalSize(renderer, 640, 480);
     format = SDL_AllocFormat(SDL_PIXELFORMAT_ARGB8888);
     if (!format) {
         why = SDL_GetError();
@@ -119,8 +118,16 @@ bool output_open(SDL_Window* w, std::string& why)
     return true;
 }
 
+static void drop_repeated()
+{
+    if (repeated)
+        SDL_DestroyTexture(repeated);
+    repeated = nullptr;
+}
+
 void output_close()
 {
+    drop_repeated();
     if (texture)
         SDL_DestroyTexture(texture);
     if (renderer)
@@ -195,7 +202,7 @@ static void surface_frame(const window_rect* parts, int count, bool whole, outpu
     if (!surface || surface->format->BytesPerPixel != 4)
         return;
     if (!layout_valid || surface->w != layout_w || surface->h != layout_h) {
-        scale_layout(source_w, source_h, surface->w, surface->h, scale_kind::nearest);
+        scale_layout(source_w, source_h, surface->w, surface->h);
         layout_w = surface->w;
         layout_h = surface->h;
         layout_valid = true;
@@ -231,11 +238,39 @@ static void surface_frame(const window_rect* parts, int count, bool whole, outpu
         SDL_UpdateWindowSurfaceRects(window, rects, shown);
 }
 
+// The GPU scales as the surface path does: the source repeated the largest
+// whole number of times with nearest sampling, then that smoothed to the
+// picture; at a whole-number scale the source goes straight to it.
+static void texture_layout()
+{
+    int width = 0, height = 0;
+    if (SDL_GetRendererOutputSize(renderer, &width, &height) != 0)
+        return;
+    scale_layout(source_w, source_h, width, height);
+    window_rect r = scale_picture_rect();
+    picture_rect = {r.x, r.y, r.w, r.h};
+    drop_repeated();
+    int repeated_w = source_w * scale_repeat_across();
+    int repeated_h = source_h * scale_repeat_down();
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+    if ((repeated_w == r.w && repeated_h == r.h) || !SDL_RenderTargetSupported(renderer))
+        return;
+    repeated = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                 repeated_w, repeated_h);
+    if (repeated)
+        SDL_SetTextureScaleMode(repeated, SDL_ScaleModeLinear);
+}
+
 // The changed parts are written straight into the locked texture.
 static void texture_frame(const window_rect* parts, int count, bool whole, output_fill fill)
 {
     if (!texture)
         return;
+    if (!layout_valid) {
+        texture_layout();
+        layout_valid = true;
+        whole = true;
+    }
     window_rect all = {0, 0, source_w, source_h};
     if (whole) {
         parts = &all;
@@ -250,10 +285,15 @@ static void texture_frame(const window_rect* parts, int count, bool whole, outpu
         fill(parts[i], static_cast<uint32_t*>(pixels), pitch / 4);
         SDL_UnlockTexture(texture);
     }
+    SDL_Texture* shown = texture;
+    if (repeated && SDL_SetRenderTarget(renderer, repeated) == 0) {
+        SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+        SDL_SetRenderTarget(renderer, nullptr);
+        shown = repeated;
+    }
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
-    SDL_Rect picture = {0, 0, 640, 480};
-    SDL_RenderCopy(renderer, texture, nullptr, &picture);
+    SDL_RenderCopy(renderer, shown, nullptr, &picture_rect);
     SDL_RenderPresent(renderer);
 }
 
@@ -261,10 +301,6 @@ void output_frame(const window_rect* parts, int count, bool whole, output_fill f
 {
     if (!window || source_w == 0)
         return;
-    if (!layout_valid && !on_surface) {
-        whole = true;
-        layout_valid = true;
-    }
     if (on_surface)
         surface_frame(parts, count, whole, fill);
     else

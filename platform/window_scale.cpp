@@ -9,10 +9,6 @@
 struct axis {
     int source = 0;
     int window = 0;
-    // Window pixels per source pixel: (scale_num / scale_den) stretched
-    // from source to the 640 or 480 of the 4:3 picture (logical).
-    int64_t scale_num = 1, scale_den = 1;
-    int logical = 1;
     int offset = 0;  // where the picture starts in the window
     std::vector<int16_t> first_tap, second_tap;
     std::vector<uint16_t> weight;
@@ -24,34 +20,49 @@ struct axis {
 static axis across, down;
 static window_rect picture = {0, 0, 0, 0};
 
-// A centre that falls exactly on the border of two source pixels takes the
-// left one across and the lower one down, as OpenGL's nearest sampling
-// does with the picture's rows upside down.
-static void nearest_taps(axis& a, bool ties_first)
+// Sharp scaling, the DOS emulators' way: the source repeated the largest
+// whole number of times that fits (a nearest-pixel scale that loses
+// nothing), then that scaled smoothly to the picture's size. A window pixel
+// blends two source pixels only where it straddles their border, so no
+// one-pixel line is lost and every row keeps its height to within a pixel;
+// at a whole-number scale nothing blends at all. Smaller than the source,
+// it is plain bilinear: a line is dimmed, never dropped.
+static void sharp_taps(axis& a)
 {
+    int64_t k = a.window >= a.source ? a.window / a.source : 1;
+    int64_t repeated = a.source * k;
+    int64_t span = 2 * int64_t(a.window);
     for (int o = 0; o < a.window; ++o) {
-        int64_t centre = int64_t(2 * o + 1) * a.scale_den * a.source - (ties_first ? 1 : 0);
-        int s = int(centre / (2 * a.scale_num * a.logical));
-        if (s >= a.source)
-            s = a.source - 1;
-        a.first_tap[size_t(o)] = a.second_tap[size_t(o)] = int16_t(s);
-        a.weight[size_t(o)] = 0;
+        // The window pixel's centre in the repeated picture, less half a
+        // pixel: (2o + 1) * repeated / (2 * window) - 1/2.
+        int64_t at = (2 * o + 1) * repeated - a.window;
+        int64_t first = at < 0 ? 0 : at / span;
+        int64_t part = at < 0 ? 0 : at % span;
+        int64_t second = first + 1 < repeated ? first + 1 : repeated - 1;
+        int s0 = int(first / k);
+        int s1 = int(second / k);
+        int64_t weight = s0 == s1 ? 0 : (part * 256 + span / 2) / span;
+        if (weight >= 256) {
+            s0 = s1;
+            weight = 0;
+        }
+        if (weight == 0)
+            s1 = s0;
+        a.first_tap[size_t(o)] = int16_t(s0);
+        a.second_tap[size_t(o)] = int16_t(s1);
+        a.weight[size_t(o)] = uint16_t(weight);
     }
 }
 
-static void build_axis(axis& a, int source, int logical, int64_t scale_num, int64_t scale_den,
-                       int window, int offset, bool ties_first)
+static void build_axis(axis& a, int source, int window, int offset)
 {
     a.source = source;
     a.window = window;
     a.offset = offset;
-    a.logical = logical;
-    a.scale_num = scale_num;
-    a.scale_den = scale_den;
     a.first_tap.assign(size_t(window), 0);
     a.second_tap.assign(size_t(window), 0);
     a.weight.assign(size_t(window), 0);
-    nearest_taps(a, ties_first);
+    sharp_taps(a);
     a.factor = window % source == 0 ? window / source : 0;
     a.blends = false;
     for (uint16_t w : a.weight)
@@ -77,10 +88,8 @@ static void build_axis(axis& a, int source, int logical, int64_t scale_num, int6
             a.reach_end[size_t(s)] = a.reach_end[size_t(s) - 1];
 }
 
-// The 4:3 picture as large as the window allows, centred; one scale for
-// both ways, as SDL's renderer lays out a 640x480 logical size, so that
-// both ways of showing a frame agree.
-void scale_layout(int source_w, int source_h, int window_w, int window_h, scale_kind)
+// The 4:3 picture as large as the window allows, centred.
+void scale_layout(int source_w, int source_h, int window_w, int window_h)
 {
     int64_t num = window_w, den = 640;
     if (int64_t(window_w) * 480 > int64_t(window_h) * 640) {
@@ -99,8 +108,23 @@ void scale_layout(int source_w, int source_h, int window_w, int window_h, scale_
         picture.w = 1;
     if (picture.h < 1)
         picture.h = 1;
-    build_axis(across, source_w, 640, num, den, picture.w, picture.x, true);
-    build_axis(down, source_h, 480, num, den, picture.h, picture.y, false);
+    build_axis(across, source_w, picture.w, picture.x);
+    build_axis(down, source_h, picture.h, picture.y);
+}
+
+static int repeat(const axis& a)
+{
+    return a.window >= a.source && a.source > 0 ? a.window / a.source : 1;
+}
+
+int scale_repeat_across()
+{
+    return repeat(across);
+}
+
+int scale_repeat_down()
+{
+    return repeat(down);
 }
 
 window_rect scale_picture_rect()

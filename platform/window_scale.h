@@ -1,7 +1,8 @@
 // How a screen of the virtual PC (640x480, 640x350, the 720x400 text
 // screen) is laid into the window: filling a 4:3 picture as a period
-// monitor showed every mode, centred, black around it. Each window pixel
-// of the picture takes one source pixel, or a blend of two each way.
+// monitor showed every mode, centred, black around it, scaled sharply:
+// each window pixel of the picture takes one source pixel, or a blend of
+// two each way where it straddles their border.
 #pragma once
 #include <cstdint>
 
@@ -9,12 +10,13 @@ struct window_rect {
     int x, y, w, h;
 };
 
-enum class scale_kind : uint8_t {
-    nearest,  // each window pixel the source pixel under its centre
-};
-
 // The source is source_w x source_h; the window window_w x window_h.
-void scale_layout(int source_w, int source_h, int window_w, int window_h, scale_kind kind);
+void scale_layout(int source_w, int source_h, int window_w, int window_h);
+
+// How many whole times the source is repeated before it is smoothed to
+// the picture's size (1 where the picture is smaller), across and down.
+int scale_repeat_across();
+int scale_repeat_down();
 
 // The picture's place in the window.
 window_rect scale_picture_rect();

@@ -32,7 +32,7 @@ std::vector<uint32_t> scaled_whole(const std::vector<uint32_t>& source, const sc
 TEST_P(WindowScale, ChangedPartsGiveTheWholeFrame)
 {
     const scale_case c = GetParam();
-    scale_layout(c.source_w, c.source_h, c.window_w, c.window_h, scale_kind::nearest);
+    scale_layout(c.source_w, c.source_h, c.window_w, c.window_h);
     std::mt19937 random(11);
     std::vector<uint32_t> source(size_t(c.source_w) * size_t(c.source_h));
     for (uint32_t& p : source)
@@ -57,7 +57,7 @@ TEST_P(WindowScale, ChangedPartsGiveTheWholeFrame)
 TEST_P(WindowScale, PictureIsCentredAtFourToThree)
 {
     const scale_case c = GetParam();
-    scale_layout(c.source_w, c.source_h, c.window_w, c.window_h, scale_kind::nearest);
+    scale_layout(c.source_w, c.source_h, c.window_w, c.window_h);
     window_rect r = scale_picture_rect();
     EXPECT_TRUE(r.w == c.window_w || r.h == c.window_h);
     EXPECT_NEAR(double(r.w) / r.h, 4.0 / 3.0, 2.0 / r.h);
