@@ -27,6 +27,47 @@ static bool two_digits(const char* p, int max, int& out)
     return out <= max;
 }
 
+// An X window id as a screensaver hands it over: decimal, or hexadecimal
+// after 0x; X ids have their top three bits clear, and 0 is no window.
+static bool parse_window_id(const char* text, uint32_t& out)
+{
+    int base = 10;
+    if (text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        base = 16;
+        text += 2;
+    }
+    uint64_t value = 0;
+    if (!*text)
+        return false;
+    for (; *text; ++text) {
+        char c = *text;
+        int digit = c >= '0' && c <= '9'                ? c - '0'
+                    : base == 16 && c >= 'a' && c <= 'f' ? c - 'a' + 10
+                    : base == 16 && c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                         : -1;
+        if (digit < 0)
+            return false;
+        value = value * uint64_t(base) + uint64_t(digit);
+        if (value > 0x1FFFFFFFu)
+            return false;
+    }
+    if (value == 0)
+        return false;
+    out = uint32_t(value);
+    return true;
+}
+
+static bool parse_speed(const char* text, int64_t& out)
+{
+    if (!std::strcmp(text, "max")) {
+        out = 0;
+        return true;
+    }
+    return parse_count(text, 1000000000, out);
+}
+
+constexpr const char* speed_accepts = "pixels per second (1 to 1000000000) or max";
+
 // HH:MM:SS.hh
 static bool parse_clock(const char* text, int32_t& hundredths)
 {
@@ -84,6 +125,22 @@ static size_t printable_utf8(const unsigned char* p)
         (code_point >= 0xD800 && code_point <= 0xDFFF) || code_point < 0xA0)
         return 0;
     return length;
+}
+
+bool parse_screensaver_arguments(int count, const char* const* arguments,
+                                 platform_settings& out, std::string& error)
+{
+    if (out.screensaver_window == 0 || count <= 1)
+        return true;
+    if (count == 3 && !std::strcmp(arguments[1], "-speed")) {
+        if (parse_speed(arguments[2], out.speed))
+            return true;
+        error = "-speed " + quoted_value(arguments[2]) + " is not valid: it accepts " + speed_accepts;
+        return false;
+    }
+    error = "in a screensaver's window the command line is nothing or -speed N, not " +
+            quoted_value(arguments[1]) + (count > 2 ? " ..." : "");
+    return false;
 }
 
 std::string quoted_value(const char* value)
@@ -187,13 +244,16 @@ bool parse_settings(setting_lookup lookup, const char* const* environment,
         else
             return fail(error, "PRISMO_TERMINAL", v, "kitty, sixel or symbols");
     }
+    if (const char* v = value_of(lookup, "XSCREENSAVER_WINDOW")) {
+        if (!parse_window_id(v, s.screensaver_window))
+            return fail(error, "XSCREENSAVER_WINDOW", v,
+                        "an X window id, decimal or hexadecimal after 0x");
+        s.display = display_kind::window;
+    }
     s.speed = s.display == display_kind::headless ? 0 : default_window_speed;
     if (const char* v = value_of(lookup, "PRISMO_SPEED")) {
-        if (!std::strcmp(v, "max"))
-            s.speed = 0;
-        else if (!parse_count(v, 1000000000, s.speed))
-            return fail(error, "PRISMO_SPEED", v,
-                        "pixels per second (1 to 1000000000) or max");
+        if (!parse_speed(v, s.speed))
+            return fail(error, "PRISMO_SPEED", v, speed_accepts);
     }
     if (const char* v = value_of(lookup, "PRISMO_CLOCK")) {
         if (!parse_clock(v, s.clock_hundredths))

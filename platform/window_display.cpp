@@ -12,6 +12,7 @@
 #include "framebuffer.h"
 #include "palette_rgb.h"
 #include "program_name.h"
+#include "screensaver_window.h"
 #include "text_render.h"
 #include "vga_font.h"
 #include "window_keys.h"
@@ -140,7 +141,11 @@ static bool make_window(std::string& why)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     const char* title = program_name();
     quiet_stderr quiet;  // the GL drivers' own complaints while they probe
-    window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    // A screensaver's window is drawn in as it is: shown, and sized by it.
+    bool foreign = screensaver_window_named();
+    window = foreign ? screensaver_window_open(why)
+                     : SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
+                                        h, flags);
     if (!window) {
         why = SDL_GetError();
         destroy();
@@ -155,7 +160,8 @@ static bool make_window(std::string& why)
         return false;
     }
     x11_guard_watch(window);
-    SDL_ShowWindow(window);
+    if (!foreign)
+        SDL_ShowWindow(window);
     // Every mode fills a 4:3 picture, as a period monitor showed 640x350
     // and the 720x400 text screen.
     SDL_RenderSetLogicalSize(renderer, 640, 480);
