@@ -127,19 +127,45 @@ static size_t printable_utf8(const unsigned char* p)
     return length;
 }
 
+static bool is_option(const char* given, const char* name)
+{
+    // -name or --name, as screensavers' hacks take them.
+    return given[0] == '-' && (!std::strcmp(given + 1, name) ||
+                               (given[1] == '-' && !std::strcmp(given + 2, name)));
+}
+
 bool parse_screensaver_arguments(int count, const char* const* arguments,
                                  platform_settings& out, std::string& error)
 {
-    if (out.screensaver_window == 0 || count <= 1)
+    if (out.screensaver_window == 0)
         return true;
-    if (count == 3 && !std::strcmp(arguments[1], "-speed")) {
-        if (parse_speed(arguments[2], out.speed))
-            return true;
-        error = "-speed " + quoted_value(arguments[2]) + " is not valid: it accepts " + speed_accepts;
-        return false;
+    bool speed_given = false;
+    bool window_given = false;
+    int i = 1;
+    for (; i + 1 < count; i += 2) {
+        const char* value = arguments[i + 1];
+        if (is_option(arguments[i], "speed") && !speed_given) {
+            speed_given = true;
+            if (!parse_speed(value, out.speed)) {
+                error = "-speed " + quoted_value(value) + " is not valid: it accepts " + speed_accepts;
+                return false;
+            }
+        } else if (is_option(arguments[i], "window-id") && !window_given) {
+            // The settings dialog's preview names its window here too.
+            window_given = true;
+            if (!parse_window_id(value, out.screensaver_window)) {
+                error = "--window-id " + quoted_value(value) +
+                        " is not valid: it accepts an X window id, decimal or hexadecimal after 0x";
+                return false;
+            }
+        } else {
+            break;
+        }
     }
-    error = "in a screensaver's window the command line is nothing or -speed N, not " +
-            quoted_value(arguments[1]) + (count > 2 ? " ..." : "");
+    if (i >= count)
+        return true;
+    error = "in a screensaver's window the command line is nothing, -speed N or --window-id ID, "
+            "not " + quoted_value(arguments[i]) + (i + 1 < count ? " ..." : "");
     return false;
 }
 

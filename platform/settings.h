@@ -41,8 +41,10 @@ bool parse_settings(setting_lookup lookup, const char* const* environment,
 
 // A screensaver runs its hacks with their options on the command line: in
 // a screensaver's window (settings.screensaver_window set) the arguments
-// after the program's name may be nothing or "-speed N" (N as PRISMO_SPEED
-// takes it, and in its place); anything else gives false and one line
+// after the program's name may be "-speed N" (N as PRISMO_SPEED takes it,
+// and in its place) and "--window-id ID" (the settings dialog's preview
+// window, in place of XSCREENSAVER_WINDOW), each at most once, with one
+// hyphen or two, or nothing; anything else gives false and one line
 // saying what is accepted. Elsewhere the command line is not looked at.
 bool parse_screensaver_arguments(int count, const char* const* arguments,
                                  platform_settings& out, std::string& error);
