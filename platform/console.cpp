@@ -16,6 +16,12 @@ static text_screen screen = [] {
 }();
 
 static uint64_t changes = 0;
+static bool hidden = false;
+
+void console_hide()
+{
+    hidden = true;
+}
 
 const text_screen& console_screen()
 {
@@ -36,6 +42,8 @@ void console_clear()
 {
     ++changes;
     text_clear(screen);
+    if (hidden)
+        return;
     if (stdout_is_terminal()) {
         text_view_cleared();
         text_view_sync(screen);
@@ -67,6 +75,8 @@ void console_set_cursor(int16_t to_row, int16_t to_column)
         return;
     text_set_cursor(screen, to_row, to_column);
     ++changes;
+    if (hidden)
+        return;
     if (stdout_is_terminal())
         text_view_sync(screen);
     else
@@ -77,6 +87,8 @@ void console_write(const char* text)
 {
     ++changes;
     text_write(screen, text);
+    if (hidden)
+        return;
     if (stdout_is_terminal()) {
         text_view_sync(screen);
     } else {
@@ -90,6 +102,8 @@ void console_new_line()
 {
     ++changes;
     text_new_line(screen);
+    if (hidden)
+        return;
     if (stdout_is_terminal()) {
         text_view_sync(screen);
     } else {
@@ -101,12 +115,14 @@ void console_new_line()
 
 void console_keep_up()
 {
-    if (stdout_is_terminal() && text_view_stale())
+    if (!hidden && stdout_is_terminal() && text_view_stale())
         text_view_sync(screen);
 }
 
 void console_finish()
 {
+    if (hidden)
+        return;
     if (!stdout_is_terminal()) {
         if (column != 0)
             console_new_line();

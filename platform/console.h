@@ -7,6 +7,10 @@
 
 #include "text_screen.h"
 
+// From now on the text screen is kept but shown nowhere, not even as plain
+// text on standard output (a screensaver's hack has no one to read it).
+void console_hide();
+
 void console_clear();
 void console_set_cursor(int16_t row, int16_t column);
 void console_write(const char* text);

@@ -96,6 +96,11 @@ void pump_keys()
         pump_keys_now();
 }
 
+void ignore_standard_input()
+{
+    ended = true;
+}
+
 bool input_ended()
 {
     return ended;

@@ -11,6 +11,10 @@ void pump_keys();
 // The same, looking now.
 void pump_keys_now();
 
+// Standard input is not looked at from now on, as if it had ended: keys
+// come from the display alone.
+void ignore_standard_input();
+
 // Standard input has ended: no key can come from it any more.
 bool input_ended();
 

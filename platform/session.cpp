@@ -5,17 +5,29 @@
 #include <unistd.h>
 #include <string>
 
+#include "command_line.h"
 #include "console.h"
 #include "display_choice.h"
 #include "display_device.h"
 #include "emergency.h"
 #include "figure_saver.h"
+#include "key_buffer.h"
+#include "key_sources.h"
 #include "program_name.h"
+#include "screensaver_window.h"
 #include "settings.h"
 #include "signals.h"
 #include "terminal.h"
 
 static bool started = false;
+static int argument_count = 0;
+static const char* const* arguments = nullptr;
+
+void keep_command_line(int count, const char* const* given)
+{
+    argument_count = count;
+    arguments = given;
+}
 
 static const char* environment(const char* name)
 {
@@ -66,11 +78,24 @@ bool fall_back_display()
     return true;
 }
 
+// A hack of a screensaver: nobody is at the keyboard (the screensaver holds
+// it) and no one reads the text screen, so the title is passed at once
+// with a key of its own, and the terminal, if the screensaver was started
+// from one, is left to whoever types there.
+static void start_as_screensaver()
+{
+    console_hide();
+    ignore_standard_input();
+    screensaver_window_prepare();
+    key_buffer_push(pc_key{' ', 0});
+}
+
 // Started with no terminal (from a desktop's launcher or file manager):
 // the window shows the text screen too, and the keys come from it.
 static void show_text_without_terminal()
 {
-    if (&display() != &window_display || stdin_is_terminal() || stdout_is_terminal())
+    if (&display() != &window_display || stdin_is_terminal() || stdout_is_terminal() ||
+        settings.screensaver_window)
         return;
     std::string why;
     if (!display().show_text(why)) {
@@ -89,10 +114,15 @@ void ensure_session()
     std::string why;
     if (!parse_settings(environment, environ, settings, why))
         stop_usage(why);
+    if (!parse_screensaver_arguments(argument_count, arguments, settings, why))
+        stop_usage(why);
     if (!settings.save_dir.empty() && !saver_prepare(settings.save_dir, why))
         stop_usage("PRISMO_SAVE=" + quoted_value(settings.save_dir.c_str()) + " is not usable: " + why);
     use_display(device_for(choose_display(settings.display, this_situation())));
-    terminal_start();
+    if (settings.screensaver_window)
+        start_as_screensaver();
+    else
+        terminal_start();
     signals_install();
     std::atexit(at_exit);
     show_text_without_terminal();

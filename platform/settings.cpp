@@ -27,6 +27,47 @@ static bool two_digits(const char* p, int max, int& out)
     return out <= max;
 }
 
+// An X window id as a screensaver hands it over: decimal, or hexadecimal
+// after 0x; X ids have their top three bits clear, and 0 is no window.
+static bool parse_window_id(const char* text, uint32_t& out)
+{
+    int base = 10;
+    if (text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        base = 16;
+        text += 2;
+    }
+    uint64_t value = 0;
+    if (!*text)
+        return false;
+    for (; *text; ++text) {
+        char c = *text;
+        int digit = c >= '0' && c <= '9'                ? c - '0'
+                    : base == 16 && c >= 'a' && c <= 'f' ? c - 'a' + 10
+                    : base == 16 && c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                         : -1;
+        if (digit < 0)
+            return false;
+        value = value * uint64_t(base) + uint64_t(digit);
+        if (value > 0x1FFFFFFFu)
+            return false;
+    }
+    if (value == 0)
+        return false;
+    out = uint32_t(value);
+    return true;
+}
+
+static bool parse_speed(const char* text, int64_t& out)
+{
+    if (!std::strcmp(text, "max")) {
+        out = 0;
+        return true;
+    }
+    return parse_count(text, 1000000000, out);
+}
+
+constexpr const char* speed_accepts = "pixels per second (1 to 1000000000) or max";
+
 // HH:MM:SS.hh
 static bool parse_clock(const char* text, int32_t& hundredths)
 {
@@ -84,6 +125,48 @@ static size_t printable_utf8(const unsigned char* p)
         (code_point >= 0xD800 && code_point <= 0xDFFF) || code_point < 0xA0)
         return 0;
     return length;
+}
+
+static bool is_option(const char* given, const char* name)
+{
+    // -name or --name, as screensavers' hacks take them.
+    return given[0] == '-' && (!std::strcmp(given + 1, name) ||
+                               (given[1] == '-' && !std::strcmp(given + 2, name)));
+}
+
+bool parse_screensaver_arguments(int count, const char* const* arguments,
+                                 platform_settings& out, std::string& error)
+{
+    if (out.screensaver_window == 0)
+        return true;
+    bool speed_given = false;
+    bool window_given = false;
+    int i = 1;
+    for (; i + 1 < count; i += 2) {
+        const char* value = arguments[i + 1];
+        if (is_option(arguments[i], "speed") && !speed_given) {
+            speed_given = true;
+            if (!parse_speed(value, out.speed)) {
+                error = "-speed " + quoted_value(value) + " is not valid: it accepts " + speed_accepts;
+                return false;
+            }
+        } else if (is_option(arguments[i], "window-id") && !window_given) {
+            // The settings dialog's preview names its window here too.
+            window_given = true;
+            if (!parse_window_id(value, out.screensaver_window)) {
+                error = "--window-id " + quoted_value(value) +
+                        " is not valid: it accepts an X window id, decimal or hexadecimal after 0x";
+                return false;
+            }
+        } else {
+            break;
+        }
+    }
+    if (i >= count)
+        return true;
+    error = "in a screensaver's window the command line is nothing, -speed N or --window-id ID, "
+            "not " + quoted_value(arguments[i]) + (i + 1 < count ? " ..." : "");
+    return false;
 }
 
 std::string quoted_value(const char* value)
@@ -187,13 +270,16 @@ bool parse_settings(setting_lookup lookup, const char* const* environment,
         else
             return fail(error, "PRISMO_TERMINAL", v, "kitty, sixel or symbols");
     }
+    if (const char* v = value_of(lookup, "XSCREENSAVER_WINDOW")) {
+        if (!parse_window_id(v, s.screensaver_window))
+            return fail(error, "XSCREENSAVER_WINDOW", v,
+                        "an X window id, decimal or hexadecimal after 0x");
+        s.display = display_kind::window;
+    }
     s.speed = s.display == display_kind::headless ? 0 : default_window_speed;
     if (const char* v = value_of(lookup, "PRISMO_SPEED")) {
-        if (!std::strcmp(v, "max"))
-            s.speed = 0;
-        else if (!parse_count(v, 1000000000, s.speed))
-            return fail(error, "PRISMO_SPEED", v,
-                        "pixels per second (1 to 1000000000) or max");
+        if (!parse_speed(v, s.speed))
+            return fail(error, "PRISMO_SPEED", v, speed_accepts);
     }
     if (const char* v = value_of(lookup, "PRISMO_CLOCK")) {
         if (!parse_clock(v, s.clock_hundredths))

@@ -20,6 +20,9 @@ struct platform_settings {
     int32_t clock_hundredths = 0;  // time of day when fixed
     std::string save_dir;          // empty: figures are not saved
     int64_t figures = 0;           // 0: no limit
+    // A screensaver's window to draw in (XSCREENSAVER_WINDOW), 0 for none:
+    // the display is then that window, whatever PRISMO_DISPLAY says.
+    uint32_t screensaver_window = 0;
 };
 
 // A period machine's drawing speed, at which an average figure stays on
@@ -35,6 +38,16 @@ using setting_lookup = const char* (*)(const char* name);
 // naming the settings there are.
 bool parse_settings(setting_lookup lookup, const char* const* environment,
                     platform_settings& out, std::string& error);
+
+// A screensaver runs its hacks with their options on the command line: in
+// a screensaver's window (settings.screensaver_window set) the arguments
+// after the program's name may be "-speed N" (N as PRISMO_SPEED takes it,
+// and in its place) and "--window-id ID" (the settings dialog's preview
+// window, in place of XSCREENSAVER_WINDOW), each at most once, with one
+// hyphen or two, or nothing; anything else gives false and one line
+// saying what is accepted. Elsewhere the command line is not looked at.
+bool parse_screensaver_arguments(int count, const char* const* arguments,
+                                 platform_settings& out, std::string& error);
 
 // A value as it may be shown in a one-line message: in double quotes,
 // control characters and stray bytes escaped, cut to about 60 characters.

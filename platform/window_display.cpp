@@ -16,6 +16,7 @@
 #include "framebuffer.h"
 #include "palette_rgb.h"
 #include "program_name.h"
+#include "screensaver_window.h"
 #include "text_render.h"
 #include "vga_font.h"
 #include "window_output.h"
@@ -145,16 +146,21 @@ static bool make_window(std::string& why)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     const char* title = program_name();
     quiet_stderr quiet;  // the GL drivers' own complaints while they probe
-    window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    // A screensaver's window is drawn in as it is: shown, and sized by it.
+    bool foreign = screensaver_window_named();
+    window = foreign ? screensaver_window_open(why)
+                     : SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
+                                        h, flags);
     if (!window || !output_open(window, why)) {
-        if (!window)
+        if (!window && !foreign)
             why = SDL_GetError();
         destroy();
         return false;
     }
     x11_guard_watch(window);
     wake_on_events();
-    SDL_ShowWindow(window);
+    if (!foreign)
+        SDL_ShowWindow(window);
     visible = true;
     whole_frame = true;
     SDL_DisplayMode mode;

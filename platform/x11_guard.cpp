@@ -25,6 +25,9 @@ static struct sigaction pipe_before;  // what a broken pipe did before
 // Written once the display is known, read in the handlers, which may not
 // format text: one of them runs with the connection already dead.
 static char display_lost[256] = "lost the connection to the display";
+// What is said when the watched window is not there.
+static const char window_destroyed[] = "the window was destroyed";
+static char window_gone[256] = "the window was destroyed";  // or, before it was seen, why not
 
 static bool names_a_missing_window(const XErrorEvent& error)
 {
@@ -50,7 +53,7 @@ static int on_connection_lost(Display*)
 static int on_request_failed(Display*, XErrorEvent* error)
 {
     if (watched != None && error->resourceid == watched && names_a_missing_window(*error))
-        emergency_exit("the window was destroyed", 1);
+        emergency_exit(window_gone, 1);
     return 0;
 }
 
@@ -131,15 +134,27 @@ void x11_guard_watch(SDL_Window* window)
     if (XQueryExtension(display, "GLX", &opcode, &first_event, &first_error))
         glx_first_error = first_error;
     watched = info.info.x11.window;
+    std::snprintf(window_gone, sizeof window_gone, "%s", window_destroyed);
     connection_fd = ConnectionNumber(display);
     opening = 0;
     // The window's destruction comes as an event too: while paused nothing
     // may be drawn in it to fail.
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     // Destroyed while it was being made, before that event was asked for:
-    // the question fails, and the handler ends the run.
+    // the question fails, and the handler ends the run. SDL asks for that
+    // event on the windows it makes, not on another program's (a
+    // screensaver's): asked for here, it comes for either.
     XWindowAttributes attributes;
-    XGetWindowAttributes(display, watched, &attributes);
+    if (XGetWindowAttributes(display, watched, &attributes))
+        XSelectInput(display, watched, attributes.your_event_mask | StructureNotifyMask);
+}
+
+void x11_guard_expect(unsigned long window, const char* gone)
+{
+    if (!on_x11())
+        return;
+    watched = window;
+    std::snprintf(window_gone, sizeof window_gone, "%s", gone);
 }
 
 void x11_guard_forget()
@@ -155,5 +170,5 @@ void x11_guard_event(const SDL_SysWMmsg* message)
         return;
     const XEvent& event = message->msg.x11.event;
     if (event.type == DestroyNotify && event.xdestroywindow.window == watched)
-        emergency_exit("the window was destroyed", 1);
+        emergency_exit(window_destroyed, 1);
 }

@@ -18,6 +18,11 @@ void x11_guard_start();
 // the window anew for its renderer), and before it is shown.
 void x11_guard_watch(SDL_Window* window);
 
+// Another program's window, by its id, before SDL first asks about it:
+// should it not be there, the run ends with the line gone (copied). Once
+// SDL has it, x11_guard_watch watches it as any other.
+void x11_guard_expect(unsigned long window, const char* gone);
+
 // Before the program closes the window itself: its end is no longer news.
 void x11_guard_forget();
 

@@ -92,7 +92,14 @@ INSTANTIATE_TEST_SUITE_P(
                     bad_case{"PRISMO_CLOCK", "12:60:00.00"}, bad_case{"PRISMO_FIGURES", "0"},
                     bad_case{"PRISMO_FIGURES", "99999999999999999999"},
                     bad_case{"PRISMO_FIGURES", "1000000001"},
-                    bad_case{"PRISMO_SPEED", "1000000001"}),
+                    bad_case{"PRISMO_SPEED", "1000000001"},
+                    bad_case{"XSCREENSAVER_WINDOW", "window"}, bad_case{"XSCREENSAVER_WINDOW", "0"},
+                    bad_case{"XSCREENSAVER_WINDOW", "0x"}, bad_case{"XSCREENSAVER_WINDOW", "0x0"},
+                    bad_case{"XSCREENSAVER_WINDOW", "12x"}, bad_case{"XSCREENSAVER_WINDOW", "-5"},
+                    bad_case{"XSCREENSAVER_WINDOW", " 5"}, bad_case{"XSCREENSAVER_WINDOW", "0x12g"},
+                    bad_case{"XSCREENSAVER_WINDOW", "1e3"}, bad_case{"XSCREENSAVER_WINDOW", "0xx1"},
+                    bad_case{"XSCREENSAVER_WINDOW", "0x20000000"},
+                    bad_case{"XSCREENSAVER_WINDOW", "99999999999999999999999"}),
     [](const testing::TestParamInfo<bad_case>& info) {
         return std::string(info.param.name) + "_" + std::to_string(info.index);
     });
@@ -174,6 +181,117 @@ INSTANTIATE_TEST_SUITE_P(
         name_case{"longer_name", {"PRISMO_SPEEDS=1"}, false},
         name_case{"no_equals_sign", {"PRISMO_COLOUR"}, false}),
     [](const testing::TestParamInfo<name_case>& info) { return std::string(info.param.label); });
+
+struct window_case {
+    const char* value;
+    uint32_t id;
+};
+
+void PrintTo(const window_case& c, std::ostream* out)
+{
+    *out << "XSCREENSAVER_WINDOW=" << c.value;
+}
+
+class screensaver_window : public testing::TestWithParam<window_case> {};
+
+// Whatever the user's own settings say about the display, a screensaver's
+// window is drawn in at the watched speed.
+TEST_P(screensaver_window, is_the_display_at_the_watched_speed)
+{
+    environment = {{"XSCREENSAVER_WINDOW", GetParam().value}, {"PRISMO_DISPLAY", "headless"}};
+    platform_settings s;
+    std::string error;
+    ASSERT_TRUE(parse_settings(lookup, nullptr, s, error)) << error;
+    EXPECT_EQ(s.screensaver_window, GetParam().id);
+    EXPECT_EQ(s.display, display_kind::window);
+    EXPECT_EQ(s.speed, default_window_speed);
+}
+
+INSTANTIATE_TEST_SUITE_P(table, screensaver_window,
+                         testing::Values(window_case{"12582919", 12582919u},
+                                         window_case{"0xc00007", 0xc00007u},
+                                         window_case{"0XC0000A", 0xc0000au},
+                                         window_case{"0x1fffffff", 0x1fffffffu},
+                                         window_case{"007", 7u}),
+                         [](const testing::TestParamInfo<window_case>& info) {
+                             return "case_" + std::to_string(info.index);
+                         });
+
+TEST(settings, without_a_screensaver_window_none_is_named)
+{
+    environment = {{"XSCREENSAVER_WINDOW", ""}};
+    platform_settings s;
+    std::string error;
+    ASSERT_TRUE(parse_settings(lookup, nullptr, s, error)) << error;
+    EXPECT_EQ(s.screensaver_window, 0u);
+    EXPECT_EQ(s.display, display_kind::automatic);
+}
+
+struct arguments_case {
+    const char* label;
+    bool in_screensaver;
+    std::vector<const char*> arguments;  // after the program's name
+    bool accepted;
+    int64_t speed;        // when accepted
+    const char* refusal;  // when not: what the line must name
+    uint32_t window = 0x400001;  // when accepted
+};
+
+void PrintTo(const arguments_case& c, std::ostream* out)
+{
+    *out << c.label;
+}
+
+class screensaver_arguments : public testing::TestWithParam<arguments_case> {};
+
+TEST_P(screensaver_arguments, are_nothing_or_a_speed)
+{
+    const arguments_case& c = GetParam();
+    environment = {{"PRISMO_SPEED", "777"}};
+    if (c.in_screensaver)
+        environment["XSCREENSAVER_WINDOW"] = "0x400001";
+    platform_settings s;
+    std::string error;
+    ASSERT_TRUE(parse_settings(lookup, nullptr, s, error)) << error;
+    std::vector<const char*> line = {"prismo"};
+    line.insert(line.end(), c.arguments.begin(), c.arguments.end());
+    bool accepted =
+        parse_screensaver_arguments(int(line.size()), line.data(), s, error);
+    ASSERT_EQ(accepted, c.accepted) << error;
+    if (accepted) {
+        EXPECT_EQ(s.speed, c.speed);
+        EXPECT_EQ(s.screensaver_window, c.in_screensaver ? c.window : 0u);
+        return;
+    }
+    EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    table, screensaver_arguments,
+    testing::Values(
+        arguments_case{"none", true, {}, true, 777, ""},
+        arguments_case{"speed_given", true, {"-speed", "250000"}, true, 250000, ""},
+        arguments_case{"speed_max", true, {"-speed", "max"}, true, 0, ""},
+        arguments_case{"speed_zero", true, {"-speed", "0"}, false, 0, "1 to 1000000000"},
+        arguments_case{"speed_words", true, {"-speed", "fast"}, false, 0, "\"fast\""},
+        arguments_case{"speed_missing", true, {"-speed"}, false, 0, "-speed N"},
+        arguments_case{"speed_twice", true, {"-speed", "5", "-speed", "6"}, false, 0, "-speed N"},
+        arguments_case{"two_hyphens", true, {"--speed", "9"}, true, 9, ""},
+        arguments_case{"preview_window", true, {"-speed", "300000", "--window-id", "0x400EE5"},
+                       true, 300000, "", 0x400ee5},
+        arguments_case{"preview_window_first", true, {"-window-id", "77", "-speed", "max"}, true,
+                       0, "", 77},
+        arguments_case{"preview_window_bad", true, {"--window-id", "0x"}, false, 0, "\"0x\""},
+        arguments_case{"preview_window_twice", true, {"--window-id", "5", "--window-id", "6"},
+                       false, 0, "--window-id ID"},
+        arguments_case{"three_hyphens", true, {"---speed", "9"}, false, 0, "\"---speed\""},
+        arguments_case{"speed_then_stray", true, {"-speed", "9", "-root"}, false, 0, "\"-root\""},
+        arguments_case{"other_option", true, {"-root"}, false, 0, "\"-root\""},
+        arguments_case{"escaped", true, {"\x1b[2J"}, false, 0, "\\x1b[2J"},
+        arguments_case{"outside_ignored", false, {"-root", "--help"}, true, 777, ""},
+        arguments_case{"outside_speed_ignored", false, {"-speed", "5"}, true, 777, ""}),
+    [](const testing::TestParamInfo<arguments_case>& info) { return std::string(info.param.label); });
 
 TEST(settings, an_unknown_name_is_shown_escaped)
 {
