@@ -17,7 +17,7 @@ cd "$(dirname "$0")"
 build_packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev zlib1g-dev libdeflate-dev libx11-dev
                 libchafa-dev console-setup-linux)
 test_packages=(googletest libgtest-dev tmux xvfb xauth xdotool xterm imagemagick python3
-               clang-14 libclang-rt-14-dev llvm-14)
+               openbox clang-14 libclang-rt-14-dev llvm-14)
 bench_packages=(valgrind procps)
 
 jobs=$(nproc)

@@ -14,6 +14,7 @@
 #include "program_name.h"
 #include "text_render.h"
 #include "vga_font.h"
+#include "window_frame.h"
 #include "window_keys.h"
 #include "x11_guard.h"
 
@@ -194,6 +195,8 @@ static bool open(int16_t height, std::string& why)
 static void destroy()
 {
     x11_guard_forget();
+    if (window)
+        window_frame_forget();
     if (texture)
         SDL_DestroyTexture(texture);
     if (renderer)
@@ -298,6 +301,9 @@ static bool pump()
         case SDL_KEYDOWN:
             window_key_down(event.key);
             break;
+        case SDL_KEYUP:
+            window_key_up(event.key);
+            break;
         case SDL_TEXTINPUT:
             window_text_input(event.text.text);
             break;
@@ -314,7 +320,9 @@ static bool pump()
         default:
             break;
         }
+        window_frame_event(window, event);
     }
+    window_frame_tick(window, graphics);
     // The text screen is shown as the program writes it.
     if (!graphics && text_home && console_changes() != text_shown_at)
         redraw = true;
@@ -323,5 +331,18 @@ static bool pump()
     return closing;
 }
 
+static void note(const char* text)
+{
+    if (window)
+        window_frame_note(window, text);
+}
+
+static void toggle_full_screen()
+{
+    if (window)
+        window_frame_toggle_full_screen(window);
+}
+
 const display_device window_display = {"window", show_text, open,     close,    is_open,  present,
-                                       pump,     events_every_us, frame_us, shutdown};
+                                       pump,     events_every_us, frame_us, shutdown,
+                                       note,     toggle_full_screen};
