@@ -1,5 +1,11 @@
 #include "window_frame.h"
 
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <cstring>
+#include <string>
+
 #include "program_name.h"
 
 constexpr Uint32 note_ms = 2000;
@@ -10,9 +16,37 @@ static Uint32 noted_at = 0;
 static bool pointer_shown = true;
 static Uint32 pointer_moved_at = 0;
 
-void window_frame_note(SDL_Window* window, const char* text)
+// SDL gives X11 the title in the program's locale, which is C: anything
+// beyond ASCII (the note's dash) would be lost. The desktop is told the
+// UTF-8 title itself, and an ASCII one where it reads only the old name.
+static void set_title(SDL_Window* window, const char* text)
 {
     SDL_SetWindowTitle(window, text);
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return;
+    Display* x = info.info.x11.display;
+    ::Window w = info.info.x11.window;
+    XChangeProperty(x, w, XInternAtom(x, "_NET_WM_NAME", False),
+                    XInternAtom(x, "UTF8_STRING", False), 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(text), int(std::strlen(text)));
+    std::string plain;
+    for (const char* p = text; *p; ++p) {
+        unsigned char c = static_cast<unsigned char>(*p);
+        if (c < 0x80)
+            plain += *p;
+        else if ((c & 0xC0) == 0xC0)
+            plain += '-';  // one for each character beyond ASCII
+    }
+    XChangeProperty(x, w, XA_WM_NAME, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(plain.c_str()), int(plain.size()));
+    XFlush(x);
+}
+
+void window_frame_note(SDL_Window* window, const char* text)
+{
+    set_title(window, text);
     noting = true;
     noted_at = SDL_GetTicks();
 }
@@ -53,7 +87,7 @@ void window_frame_tick(SDL_Window* window, bool drawing)
 {
     Uint32 now = SDL_GetTicks();
     if (noting && now - noted_at >= note_ms) {
-        SDL_SetWindowTitle(window, program_name());
+        set_title(window, program_name());
         noting = false;
     }
     bool in_the_way = drawing || full_screen(window);
