@@ -14,9 +14,9 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 # console-setup-linux: the VGA's character shapes for the text screen in a window.
-# openbox: a window manager, for the window's full screen under Xvfb.
 build_packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev zlib1g-dev libdeflate-dev libx11-dev
                 libchafa-dev console-setup-linux)
+# openbox: a window manager, for the window's full screen under Xvfb.
 test_packages=(googletest libgtest-dev tmux xvfb xauth xdotool xterm imagemagick python3
                openbox clang-14 libclang-rt-14-dev llvm-14)
 bench_packages=(valgrind procps)
