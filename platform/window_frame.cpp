@@ -16,16 +16,16 @@ static Uint32 noted_at = 0;
 static bool pointer_shown = true;
 static Uint32 pointer_moved_at = 0;
 
-// SDL gives X11 the title in the program's locale, which is C: anything
-// beyond ASCII (the note's dash) would be lost. The desktop is told the
-// UTF-8 title itself, and an ASCII one where it reads only the old name.
-static void set_title(SDL_Window* window, const char* text)
+// SDL would give X11 the title in the program's locale, which is C: a
+// character beyond ASCII (the note's dash) would be lost, and SDL leaks
+// what Xlib made of it. There the desktop is told the UTF-8 title itself,
+// and an ASCII one where it reads only the old name.
+static bool set_x11_title(SDL_Window* window, const char* text)
 {
-    SDL_SetWindowTitle(window, text);
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
-        return;
+        return false;
     Display* x = info.info.x11.display;
     ::Window w = info.info.x11.window;
     XChangeProperty(x, w, XInternAtom(x, "_NET_WM_NAME", False),
@@ -42,6 +42,13 @@ static void set_title(SDL_Window* window, const char* text)
     XChangeProperty(x, w, XA_WM_NAME, XA_STRING, 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(plain.c_str()), int(plain.size()));
     XFlush(x);
+    return true;
+}
+
+static void set_title(SDL_Window* window, const char* text)
+{
+    if (!set_x11_title(window, text))
+        SDL_SetWindowTitle(window, text);
 }
 
 void window_frame_note(SDL_Window* window, const char* text)
