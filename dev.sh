@@ -16,10 +16,11 @@ cd "$(dirname "$0")"
 # console-setup-linux: the VGA's character shapes for the text screen in a window.
 build_packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev zlib1g-dev libdeflate-dev libx11-dev
                 libchafa-dev console-setup-linux)
+# openbox: a window manager, for the window's full screen under Xvfb;
 # xscreensaver and python3-xlib: the programs as a screensaver's hacks, in a
 # window another program made.
 test_packages=(googletest libgtest-dev tmux xvfb xauth xdotool xterm imagemagick python3
-               clang-14 libclang-rt-14-dev llvm-14 xscreensaver python3-xlib)
+               openbox clang-14 libclang-rt-14-dev llvm-14 xscreensaver python3-xlib)
 bench_packages=(valgrind procps)
 
 jobs=$(nproc)

@@ -19,18 +19,28 @@ namespace {
 
 std::vector<pc_key> keys;
 
-void collect(pc_key key)
+// A hotkey of the machine's is kept as 0,0, which no PC key is.
+void collect(const key_press& press)
 {
-    keys.push_back(key);
+    if (press.action != hotkey::none && !is_nothing(press))
+        keys.push_back(pc_key{0, 0});
+    else
+        keys.push_back(press.key);
+}
+
+bool hotkey_taken(pc_key key)
+{
+    return key.code == 0 && key.scan == 0;
 }
 
 // The extended keys a PC keyboard gives (scan codes with character code 0):
-// Ctrl+@, Shift+Tab, Alt with a letter, F1 to F12 plain and with Shift, Ctrl
-// or Alt, the grey keys plain and with Ctrl or Alt.
+// Ctrl+@, Alt+Esc, Alt+Backspace, Shift+Tab, Alt with a letter or a digit,
+// F1 to F12 plain and with Shift, Ctrl or Alt, the grey keys plain and with
+// Ctrl or Alt, Ctrl and Alt with Tab, the keypad's with Ctrl or Alt.
 bool legal_scan(uint8_t scan)
 {
     static const uint8_t legal[] = {
-        3,   15,                                                 // Ctrl+@, Shift+Tab
+        1,   3,   14,  15,                                       // Alt+Esc, Ctrl+@, Alt+BS, Shift+Tab
         16,  17,  18,  19,  20,  21,  22,  23,  24,  25,         // Alt+Q..P
         30,  31,  32,  33,  34,  35,  36,  37,  38,              // Alt+A..L
         44,  45,  46,  47,  48,  49,  50,                        // Alt+Z..M
@@ -43,6 +53,9 @@ bool legal_scan(uint8_t scan)
         133, 134, 135, 136, 137, 138, 139, 140,                  // F11, F12 and modified
         141, 145, 146, 147,                                      // Ctrl+Up, Down, Ins, Del
         151, 152, 153, 155, 157, 159, 160, 161, 162, 163,        // Alt+grey keys
+        120, 121, 122, 123, 124, 125, 126, 127, 128, 129, 130,   // Alt+1..0, Alt+-
+        131, 148, 165,                                           // Alt+=, Ctrl+Tab, Alt+Tab
+        55,  74,  78,  142, 143, 144, 149, 150, 164,             // the keypad's
     };
     for (uint8_t l : legal)
         if (l == scan)
@@ -52,6 +65,8 @@ bool legal_scan(uint8_t scan)
 
 bool legal(pc_key key)
 {
+    if (hotkey_taken(key))
+        return true;
     if (key.code != 0)
         return key.scan == 0;  // a character, 1 to 255
     return legal_scan(key.scan);

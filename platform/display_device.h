@@ -29,6 +29,11 @@ struct display_device {
     int64_t (*frame_us)();
     // At the end of the run: whatever the display took is handed back.
     void (*shutdown)();
+    // Tells the user something for a moment (the window's title), where
+    // the display has a place for it.
+    void (*note)(const char* text);
+    // Full screen on the desktop, or back to a window; where there is one.
+    void (*toggle_full_screen)();
 };
 
 extern const display_device window_display;

@@ -47,5 +47,10 @@ static void shutdown()
     opened = false;
 }
 
+static void note(const char*) {}
+
+static void toggle_full_screen() {}
+
 const display_device headless_display = {"headless", show_text, open,     close,    is_open,    present,
-                                         pump,       events_every_us, frame_us, shutdown};
+                                         pump,       events_every_us, frame_us, shutdown,
+                                         note,       toggle_full_screen};

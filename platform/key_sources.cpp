@@ -7,6 +7,7 @@
 #include "display_device.h"
 #include "display_wake.h"
 #include "key_buffer.h"
+#include "key_delivery.h"
 #include "monotonic.h"
 #include "term_decoder.h"
 #include "terminal.h"
@@ -17,9 +18,9 @@ static bool closing = false;
 static bool zero_pending = false;  // plain input: 0 read, scan code next
 static int64_t last_pump_ms = -1000;
 
-static void push(pc_key key)
+static void push(const key_press& press)
 {
-    key_buffer_push(key);
+    deliver_key(press);
 }
 
 static bool readable()

@@ -40,5 +40,10 @@ static int64_t frame_us()
 
 static void shutdown() {}
 
+static void note(const char*) {}
+
+static void toggle_full_screen() {}
+
 const display_device no_display = {"none", show_text, open,     close,    is_open, present,
-                                   pump,   events_every_us, frame_us, shutdown};
+                                   pump,   events_every_us, frame_us, shutdown,
+                                   note,   toggle_full_screen};

@@ -5,15 +5,20 @@
 #include "cp437.h"
 #include "pc_keys.h"
 
+static void emit(key_sink sink, const key_press& press)
+{
+    if (!is_nothing(press))
+        sink(press);
+}
+
 static void emit_char(key_sink sink, uint8_t code)
 {
-    sink(pc_key{code, 0});
+    sink(press_char(code));
 }
 
 static void emit_extended(key_sink sink, uint8_t scan)
 {
-    if (scan != 0)
-        sink(pc_key{0, scan});
+    sink(key_press{pc_key{0, scan}, hotkey::none});
 }
 
 static void begin(term_decoder& d, decoder_state state)
@@ -28,7 +33,7 @@ static void ground_byte(term_decoder& d, uint8_t byte, key_sink sink)
     if (byte == 0x1B) {
         begin(d, decoder_state::escape);
     } else if (byte == 0x7F) {
-        emit_char(sink, 8);  // the Backspace key
+        emit(sink, press_key(named_key::backspace, mod_none));
     } else if (byte == 0x00) {
         emit_extended(sink, 3);  // Ctrl+@ gives 0, 3 on a PC
     } else if (byte < 0x80) {
@@ -87,6 +92,7 @@ static bool letter_key(uint8_t final, named_key& key)
     case 'D': key = named_key::left; return true;
     case 'H': key = named_key::home; return true;
     case 'F': key = named_key::end; return true;
+    case 'E': key = named_key::pad_centre; return true;
     case 'P': key = named_key::f1; return true;
     case 'Q': key = named_key::f2; return true;
     case 'R': key = named_key::f3; return true;
@@ -118,19 +124,37 @@ static bool tilde_key(long number, named_key& key)
     return false;
 }
 
+// rxvt's editing and function keys end in ~ plain, $ with Shift, ^ with
+// Ctrl, @ with both; its arrows with Shift are ESC [ a to d.
+static int rxvt_modifiers(uint8_t final)
+{
+    switch (final) {
+    case '$': return mod_shift;
+    case '^': return mod_ctrl;
+    case '@': return mod_ctrl | mod_shift;
+    default: return -1;
+    }
+}
+
 static void finish_csi(term_decoder& d, uint8_t final, key_sink sink)
 {
     long first, second;
     if (d.unusable || !numbers(d, first, second))
         return;
-    named_key key;
+    named_key key = named_key::up;
     if (final == '~') {
         if (tilde_key(first, key))
-            emit_extended(sink, extended_scan(key, modifiers_from(second)));
+            emit(sink, press_key(key, modifiers_from(second)));
+    } else if (rxvt_modifiers(final) >= 0 && second < 0) {
+        if (tilde_key(first, key))
+            emit(sink, press_key(key, rxvt_modifiers(final)));
     } else if (final == 'Z' && d.param_length == 0) {
-        emit_extended(sink, back_tab_scan);
+        emit(sink, press_key(named_key::tab, mod_shift));
+    } else if (final >= 'a' && final <= 'd' && d.param_length == 0) {
+        letter_key(uint8_t(final - 'a' + 'A'), key);
+        emit(sink, press_key(key, mod_shift));
     } else if (letter_key(final, key)) {
-        emit_extended(sink, extended_scan(key, modifiers_from(second)));
+        emit(sink, press_key(key, modifiers_from(second)));
     }
 }
 
@@ -147,17 +171,35 @@ static int keypad_char(uint8_t final)
     return -1;
 }
 
+// The keypad's keys of their own give what the PC's keypad gives; its
+// digits are plain characters.
+static key_press keypad_press(int c)
+{
+    switch (c) {
+    case 13: return press_key(named_key::pad_enter, mod_none);
+    case '+': return press_key(named_key::pad_plus, mod_none);
+    case '-': return press_key(named_key::pad_minus, mod_none);
+    case '*': return press_key(named_key::pad_star, mod_none);
+    case '/': return press_key(named_key::pad_slash, mod_none);
+    default: return press_char(uint8_t(c));
+    }
+}
+
 static void finish_ss3(term_decoder& d, uint8_t final, key_sink sink)
 {
     long first, second;
     if (d.unusable || !numbers(d, first, second) || second >= 0)
         return;
-    named_key key;
+    named_key key = named_key::up;
     int c = keypad_char(final);
-    if (c >= 0 && d.param_length == 0)
-        emit_char(sink, uint8_t(c));
-    else if (letter_key(final, key))
-        emit_extended(sink, extended_scan(key, modifiers_from(first)));
+    if (c >= 0 && d.param_length == 0) {
+        emit(sink, keypad_press(c));
+    } else if (final >= 'a' && final <= 'd' && d.param_length == 0) {
+        letter_key(uint8_t(final - 'a' + 'A'), key);  // rxvt's arrows with Ctrl
+        emit(sink, press_key(key, mod_ctrl));
+    } else if (letter_key(final, key)) {
+        emit(sink, press_key(key, modifiers_from(first)));
+    }
 }
 
 static void collect(term_decoder& d, uint8_t byte)
@@ -166,6 +208,17 @@ static void collect(term_decoder& d, uint8_t byte)
         d.params[d.param_length++] = char(byte);
     else
         d.unusable = true;
+}
+
+// What a terminal sends for Alt with a key: ESC, then the key.
+static key_press alt_press(uint8_t byte)
+{
+    switch (byte) {
+    case '\r': return press_key(named_key::enter, mod_alt);
+    case '\t': return press_key(named_key::tab, mod_alt);
+    case 0x7F: return press_key(named_key::backspace, mod_alt);
+    default: return press_alt_char(byte);
+    }
 }
 
 void decoder_feed(term_decoder& d, uint8_t byte, int64_t now_ms, key_sink sink)
@@ -185,9 +238,9 @@ void decoder_feed(term_decoder& d, uint8_t byte, int64_t now_ms, key_sink sink)
             begin(d, decoder_state::ss3);
         } else if (byte == 0x1B) {
             emit_char(sink, 27);  // the first was a lone ESC
-        } else if (alt_letter_scan(byte) != 0) {
+        } else if (!is_nothing(alt_press(byte))) {
             d.state = decoder_state::ground;
-            emit_extended(sink, alt_letter_scan(byte));
+            emit(sink, alt_press(byte));
         } else {
             d.state = decoder_state::ground;
             emit_char(sink, 27);
@@ -200,6 +253,9 @@ void decoder_feed(term_decoder& d, uint8_t byte, int64_t now_ms, key_sink sink)
             begin(d, decoder_state::linux_fkey);
         } else if (byte >= 0x30 && byte <= 0x3F) {
             collect(d, byte);
+        } else if (byte == '$' && d.state == decoder_state::csi && d.param_length > 0) {
+            finish_csi(d, byte, sink);  // rxvt's Shift with an editing or function key
+            d.state = decoder_state::ground;
         } else if (byte >= 0x20 && byte <= 0x2F) {
             d.unusable = true;
         } else if (byte >= 0x40 && byte <= 0x7E) {
@@ -216,8 +272,8 @@ void decoder_feed(term_decoder& d, uint8_t byte, int64_t now_ms, key_sink sink)
         return;
     case decoder_state::linux_fkey:
         d.state = decoder_state::ground;
-        if (byte >= 'A' && byte <= 'E')
-            emit_extended(sink, uint8_t(59 + (byte - 'A')));  // F1..F5
+        if (byte >= 'A' && byte <= 'E')  // F1..F5
+            emit(sink, press_key(named_key(int(named_key::f1) + (byte - 'A')), mod_none));
         else if (byte < 0x40 || byte > 0x7E)
             ground_byte(d, byte, sink);
         return;
@@ -245,7 +301,7 @@ void decoder_tick(term_decoder& d, int64_t now_ms, key_sink sink)
     if (d.state == decoder_state::escape)
         emit_char(sink, 27);
     else if (d.state == decoder_state::ss3 && d.param_length == 0 && !d.unusable)
-        emit_extended(sink, alt_letter_scan('o'));  // ESC O alone is Alt+O
+        emit(sink, press_alt_char('o'));  // ESC O alone is Alt+O
     d.state = decoder_state::ground;
 }
 

@@ -1,13 +1,13 @@
 // Turns the bytes a terminal sends into PC keys: escape sequences of the
 // arrow, editing and function keys become extended keys with their scan
-// codes, UTF-8 characters become PC character codes. A lone ESC is told
-// from the start of a sequence by a short quiet moment; a sequence that is
-// unknown is dropped whole, one cut off is dropped without taking the keys
-// after it.
+// codes (the machine's hotkeys are told as such), UTF-8 characters become
+// PC character codes. A lone ESC is told from the start of a sequence by a
+// short quiet moment; a sequence that is unknown is dropped whole, one cut
+// off is dropped without taking the keys after it.
 #pragma once
 #include <cstdint>
 
-#include "key_buffer.h"
+#include "pc_keys.h"
 
 constexpr int64_t escape_quiet_ms = 40;
 
@@ -23,7 +23,8 @@ struct term_decoder {
     int utf8_left = 0;
 };
 
-using key_sink = void (*)(pc_key key);
+// Takes each key, or hotkey, as it is told.
+using key_sink = void (*)(const key_press& press);
 
 // One byte that arrived at now_ms. A sequence held and quiet for
 // escape_quiet_ms before it is settled first.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "display_device.h"
+#include "monotonic.h"
 #include "framebuffer.h"
 #include "palette_rgb.h"
 #include "settings.h"
@@ -18,6 +19,8 @@ static std::string frame;  // kept, so that frames do not allocate
 static terminal_extent last_size = {0, 0, 0, 0};
 static int drawn_at_count = 0;  // the terminal's redraw count when last drawn whole
 static bool heavy_frames = false;  // every frame a whole image
+static int64_t note_until_us = -1;  // the terminal's title is a note's until then
+constexpr int64_t note_us = 2000000;
 
 static picture_choice choice()
 {
@@ -91,10 +94,36 @@ static void present()
         terminal_write(frame.data(), frame.size());
 }
 
+// A note in the terminal's title (OSC 2), the title it had kept on the
+// terminal's stack of titles to come back when the note is done.
+static void note(const char* text)
+{
+    if (!stdout_is_terminal())
+        return;
+    if (note_until_us < 0)
+        terminal_write("\x1b[22;2t");
+    terminal_write("\x1b]2;");
+    terminal_write(text);
+    terminal_write("\x1b\\");
+    note_until_us = monotonic_us() + note_us;
+}
+
+static void end_note()
+{
+    if (note_until_us < 0)
+        return;
+    note_until_us = -1;
+    terminal_write("\x1b[23;2t");
+}
+
+static void toggle_full_screen() {}
+
 // A resize, or the terminal given back after Ctrl-Z: the picture is drawn
 // anew, fitted to the terminal as it is now.
 static bool pump()
 {
+    if (note_until_us >= 0 && monotonic_us() >= note_until_us)
+        end_note();
     if (opened && terminal_redraw_count() != drawn_at_count) {
         drawn_at_count = terminal_redraw_count();
         terminal_enter_alternate();
@@ -119,8 +148,10 @@ static int64_t frame_us()
 
 static void shutdown()
 {
+    end_note();
     close();
 }
 
 const display_device terminal_display = {"terminal", show_text, open,     close,    is_open,    present,
-                                         pump,       events_every_us, frame_us, shutdown};
+                                         pump,       events_every_us, frame_us, shutdown,
+                                         note,       toggle_full_screen};

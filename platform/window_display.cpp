@@ -19,6 +19,7 @@
 #include "screensaver_window.h"
 #include "text_render.h"
 #include "vga_font.h"
+#include "window_frame.h"
 #include "window_output.h"
 #include "window_keys.h"
 #include "x11_guard.h"
@@ -200,6 +201,8 @@ static bool open(int16_t height, std::string& why)
 static void destroy()
 {
     x11_guard_forget();
+    if (window)
+        window_frame_forget();
     set_display_wake({-1, nullptr});
     x_display = nullptr;
     output_close();
@@ -350,6 +353,9 @@ static bool pump()
         case SDL_KEYDOWN:
             window_key_down(event.key);
             break;
+        case SDL_KEYUP:
+            window_key_up(event.key);
+            break;
         case SDL_TEXTINPUT:
             window_text_input(event.text.text);
             break;
@@ -381,7 +387,9 @@ static bool pump()
         default:
             break;
         }
+        window_frame_event(window, event);
     }
+    window_frame_tick(window, graphics);
     // The text screen is shown as the program writes it.
     if (!graphics && text_home && console_changes() != text_shown_at)
         redraw = true;
@@ -390,5 +398,18 @@ static bool pump()
     return closing;
 }
 
+static void note(const char* text)
+{
+    if (window)
+        window_frame_note(window, text);
+}
+
+static void toggle_full_screen()
+{
+    if (window)
+        window_frame_toggle_full_screen(window);
+}
+
 const display_device window_display = {"window", show_text, open,     close,    is_open,  present,
-                                       pump,     events_every_us, frame_us, shutdown};
+                                       pump,     events_every_us, frame_us, shutdown,
+                                       note,     toggle_full_screen};

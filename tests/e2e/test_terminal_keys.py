@@ -1,8 +1,10 @@
 """Keys typed into a real terminal (tmux) while the programs draw."""
+import glob
+import os
 import time
 import unittest
 
-from support import PaneRun
+from support import PaneRun, png_header, temp_dir
 
 # A lone ESC followed, a little later, by another key: two keys, not
 # Alt+key. Slow drawing looks at the keyboard seldom, which is where the
@@ -30,6 +32,46 @@ class EscThenKey(unittest.TestCase):
                     run.term.send("x")
                     self.assertEqual(run.ended(), {"status": 0, "modes_kept": True})
                     run.term.close()
+
+
+def sent(*text):
+    """The bytes of text as tmux send-keys -H takes them."""
+    return ["%02x" % byte for byte in "".join(text).encode()]
+
+
+class TerminalHotkeys(unittest.TestCase):
+    """The machine's hotkeys as an xterm sends them: Ctrl+F12 faster, Ctrl+F11
+    slower, told in the terminal's title; Ctrl+F5 a screenshot."""
+
+    def test_speed_and_screenshot_from_the_terminal(self):
+        for program in ("prismo", "vgaprism"):
+            with self.subTest(program=program):
+                folder = temp_dir(self)
+                run = PaneRun(self, program, PRISMO_DISPLAY="terminal", PRISMO_TERMINAL="symbols",
+                              PRISMO_SPEED="5000", PRISMO_SAVE=folder)
+                run.wait_for_title()
+                run.term.send("Space")
+
+                def title():
+                    return run.term.tmux("display-message", "-p", "#{pane_title}").strip()
+
+                def titled(text):
+                    return run.term.wait_for(lambda _: title() == text, 30)
+
+                run.term.send("-H", *sent("\x1b[24;5~"))
+                self.assertTrue(titled(program + " \u2014 5 k pixels/s"), title())
+                run.term.send("-H", *sent("\x1b[23;5~", "\x1b[23;5~"))
+                self.assertTrue(titled(program + " \u2014 2 k pixels/s"), title())
+                run.term.send("-H", *sent("\x1b[15;5~"))
+                shot = os.path.join(folder, program + "-shot-00001.png")
+                self.assertTrue(run.term.wait_for(lambda _: os.path.exists(shot), 30),
+                                os.listdir(folder))
+                self.assertEqual(png_header(shot), (640, 480, 4, 3))
+                self.assertEqual(glob.glob(os.path.join(folder, ".*")), [],
+                                 "nothing half-written left")
+                run.term.send("Escape")
+                self.assertEqual(run.ended(), {"status": 0, "modes_kept": True})
+                run.term.close()
 
 
 if __name__ == "__main__":

@@ -11,9 +11,10 @@ namespace {
 
 std::vector<pc_key> received;
 
-void collect(pc_key key)
+// Hotkeys are told as the extended key 0,0, which no PC key is.
+void collect(const key_press& press)
 {
-    received.push_back(key);
+    received.push_back(press.action == hotkey::none ? press.key : pc_key{0, 0});
 }
 
 // Keys written as text: "a" for a character, "0,72" for an extended key.
@@ -75,10 +76,11 @@ INSTANTIATE_TEST_SUITE_P(
         decode_case{"f5_to_f12", "\x1b[15~\x1b[17~\x1b[21~\x1b[23~\x1b[24~",
                     "0,63 0,64 0,68 0,133 0,134"},
         decode_case{"linux_console_f1", "\x1b[[A\x1b[[E", "0,59 0,63"},
-        decode_case{"modified", "\x1b[1;5A\x1b[1;2P\x1b[3;3~\x1b[15;5~", "0,141 0,84 0,163 0,98"},
+        decode_case{"modified", "\x1b[1;5A\x1b[1;2P\x1b[3;3~\x1b[17;5~", "0,141 0,84 0,163 0,99"},
         decode_case{"back_tab", "\x1b[Z", "0,15"},
         decode_case{"alt_letter", "\x1b" "x" "\x1b" "A", "0,45 0,30"},
-        decode_case{"escape_then_digit", "\x1b" "5", "27 53"},
+        decode_case{"escape_then_digit_is_alt_digit", "\x1b" "5", "0,124"},
+        decode_case{"escape_then_comma", "\x1b" ",", "27 44"},
         decode_case{"utf8_to_pc_characters", "\xc3\xa4\xc3\x9f\xe2\x96\x91", "132 225 176"},
         decode_case{"utf8_without_pc_character", "\xe2\x82\xac" "a", "97"},
         decode_case{"unknown_csi_dropped_whole", "\x1b[99~a\x1b[<0;5;9Mb\x1b[Ic", "97 98 99"},

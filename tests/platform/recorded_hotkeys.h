@@ -1,0 +1,7 @@
+// The hotkeys that reached the machine, in order, in place of their actions.
+#pragma once
+#include <vector>
+
+#include "hotkeys.h"
+
+extern std::vector<hotkey> hotkeys_run;
