@@ -4,8 +4,10 @@
 // is removed, so no half-written file is left behind.
 #pragma once
 
-// Pictures that may be being written at once, each in a place of its own.
-constexpr int partial_file_places = 64;
+// Pictures that may be being written at once, each in a place of its own:
+// the figure saver's writers, and the last place for a screenshot.
+constexpr int partial_file_places = 65;
+constexpr int screenshot_file_place = partial_file_places - 1;
 
 // The picture file being written in place (0 .. partial_file_places - 1);
 // nullptr once it is whole or gone. The text is copied, so the caller's

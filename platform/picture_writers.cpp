@@ -25,7 +25,7 @@
 namespace {
 
 // Two jobs a writer, each with a place on the exit path's list.
-constexpr int most_writers = partial_file_places / 2;
+constexpr int most_writers = screenshot_file_place / 2;
 
 struct writer {
     png_encoder* encoder = nullptr;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "emergency.h"
 #include "framebuffer.h"
 #include "palette_rgb.h"
 #include "png_file.h"
@@ -20,14 +21,19 @@ static std::string shot_path(const std::string& folder, long number)
     return folder + "/" + name;
 }
 
-// Written whole under a hidden name, then given the first free name.
+// Written whole under a hidden name, then given the first free name. The
+// hidden file is on the exit path's list before it exists, so that a
+// signal meanwhile removes it (this is the drawing thread, which the
+// signals reach: it must not wait on itself as the writers' threads do).
 static bool write_shot(const std::string& folder, std::string& path, std::string& why)
 {
     std::string hidden = folder + "/." + program_name() + "-shot." + std::to_string(getpid()) +
                          ".part";
+    emergency_set_partial_file(screenshot_file_place, hidden.c_str());
     int fd = create_new_file(hidden.c_str());
     if (fd < 0) {
         why = std::strerror(errno);
+        emergency_set_partial_file(screenshot_file_place, nullptr);
         return false;
     }
     uint32_t rgb[16];
@@ -45,8 +51,10 @@ static bool write_shot(const std::string& folder, std::string& path, std::string
     }
     for (long number = 1; written && number < 100000; ++number) {
         path = shot_path(folder, number);
-        if (give_name(hidden.c_str(), path.c_str()))
+        if (give_name(hidden.c_str(), path.c_str())) {
+            emergency_set_partial_file(screenshot_file_place, nullptr);
             return true;
+        }
         if (errno != EEXIST) {
             why = std::strerror(errno);
             break;
@@ -55,6 +63,7 @@ static bool write_shot(const std::string& folder, std::string& path, std::string
     if (written)
         why = why.empty() ? "every shot's name is taken" : why;
     unlink(hidden.c_str());
+    emergency_set_partial_file(screenshot_file_place, nullptr);
     return false;
 }
 

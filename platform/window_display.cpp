@@ -21,6 +21,7 @@
 #include "vga_font.h"
 #include "window_frame.h"
 #include "window_output.h"
+#include "window_size.h"
 #include "window_keys.h"
 #include "x11_guard.h"
 
@@ -85,26 +86,6 @@ static bool init_video(std::string& why)
     x11_guard_start();
     video_ready = true;
     return true;
-}
-
-// The largest 4:3 size in steps of half the screen that leaves room on the
-// desktop.
-static void window_size(int& width, int& height)
-{
-    width = 640;
-    height = 480;
-    SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
-        return;
-    for (int halves = 4; halves > 2; --halves) {
-        int w = 320 * halves;
-        int h = 240 * halves;
-        if (w <= usable.w * 9 / 10 && h <= usable.h * 9 / 10) {
-            width = w;
-            height = h;
-            return;
-        }
-    }
 }
 
 static void close();

@@ -235,3 +235,43 @@ class WindowPicture(unittest.TestCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+class WindowSize(unittest.TestCase):
+    """The window opens at the largest 4:3 size in steps of 320x240 up to
+    1280x960 that leaves room on the desktop, as large in inches on a HiDPI
+    desktop (Xft.dpi, GDK_SCALE) as on any other."""
+
+    def opened_size(self, screen, resources=None, **env):
+        x = XServer(self, size=screen + "x24")
+        if resources:
+            from Xlib import Xatom, display as xdisplay
+            d = xdisplay.Display(x.display)
+            d.screen().root.change_property(d.intern_atom("RESOURCE_MANAGER"), Xatom.STRING, 8,
+                                            resources.encode())
+            d.sync()
+            d.close()
+        process = subprocess.Popen([binary("grid")], stdin=subprocess.DEVNULL,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                   env=x.env(clean_env(**env)))
+        try:
+            window = x.find_window("grid_screen", alive=process)
+            self.assertIsNotNone(window, "no window opened")
+            geometry = x.run("xdotool", "getwindowgeometry", "--shell", window).stdout
+            values = dict(line.split("=") for line in geometry.split())
+            return int(values["WIDTH"]), int(values["HEIGHT"])
+        finally:
+            process.kill()
+            process.wait(10)
+
+    def test_sizes(self):
+        cases = [("1920x1080", None, {}, (1280, 960)),
+                 ("1280x1024", None, {}, (960, 720)),
+                 ("800x600", None, {}, (640, 480)),
+                 ("3840x2160", None, {}, (1280, 960)),
+                 ("3840x2160", "Xft.antialias:\t1\nXft.dpi:\t192\n", {}, (2560, 1920)),
+                 ("3840x2160", None, {"GDK_SCALE": "2"}, (2560, 1920)),
+                 ("1920x1080", "Xft.dpi:\t144\n", {}, (960, 720))]
+        for screen, resources, env, wanted in cases:
+            with self.subTest(screen=screen, resources=resources, **env):
+                self.assertEqual(self.opened_size(screen, resources, **env), wanted)
