@@ -271,4 +271,80 @@ TEST(window_key_repeat, a_held_key_repeats_and_a_one_time_hotkey_does_not)
     }
 }
 
+// Every grey key and function key with every modifier, from the window and
+// from an xterm alike, gives what the table holds for it: no entry that
+// one source reaches differently from the other.
+struct swept_key {
+    named_key key;
+    SDL_Keycode sym;
+    const char* plain;  // xterm's sequence without modifiers
+    const char* csi;    // with a modifier: ESC [ <number> ; <m> <final>
+};
+
+const swept_key swept_keys[] = {
+    {named_key::up, SDLK_UP, "\x1b[A", "1A"},
+    {named_key::down, SDLK_DOWN, "\x1b[B", "1B"},
+    {named_key::left, SDLK_LEFT, "\x1b[D", "1D"},
+    {named_key::right, SDLK_RIGHT, "\x1b[C", "1C"},
+    {named_key::home, SDLK_HOME, "\x1b[H", "1H"},
+    {named_key::end, SDLK_END, "\x1b[F", "1F"},
+    {named_key::page_up, SDLK_PAGEUP, "\x1b[5~", "5~"},
+    {named_key::page_down, SDLK_PAGEDOWN, "\x1b[6~", "6~"},
+    {named_key::insert, SDLK_INSERT, "\x1b[2~", "2~"},
+    {named_key::del, SDLK_DELETE, "\x1b[3~", "3~"},
+    {named_key::f1, SDLK_F1, "\x1bOP", "1P"},
+    {named_key::f2, SDLK_F2, "\x1bOQ", "1Q"},
+    {named_key::f3, SDLK_F3, "\x1bOR", "1R"},
+    {named_key::f4, SDLK_F4, "\x1bOS", "1S"},
+    {named_key::f5, SDLK_F5, "\x1b[15~", "15~"},
+    {named_key::f6, SDLK_F6, "\x1b[17~", "17~"},
+    {named_key::f7, SDLK_F7, "\x1b[18~", "18~"},
+    {named_key::f8, SDLK_F8, "\x1b[19~", "19~"},
+    {named_key::f9, SDLK_F9, "\x1b[20~", "20~"},
+    {named_key::f10, SDLK_F10, "\x1b[21~", "21~"},
+    {named_key::f11, SDLK_F11, "\x1b[23~", "23~"},
+    {named_key::f12, SDLK_F12, "\x1b[24~", "24~"},
+};
+
+std::string table_gives(named_key key, int modifiers)
+{
+    key_press press = press_key(key, modifiers);
+    if (press.action != hotkey::none)
+        return std::string("hotkey ") + hotkey_name(press.action);
+    if (press.key.code)
+        return std::to_string(press.key.code);
+    return press.key.scan ? "0," + std::to_string(press.key.scan) : "";
+}
+
+std::string xterm_sends(const swept_key& k, int modifiers)
+{
+    if (modifiers == mod_none)
+        return k.plain;
+    // xterm's modifier parameter: 1 + Shift 1 + Alt 2 + Ctrl 4.
+    int m = 1 + ((modifiers & mod_shift) ? 1 : 0) + ((modifiers & mod_alt) ? 2 : 0) +
+            ((modifiers & mod_ctrl) ? 4 : 0);
+    std::string csi = k.csi;
+    std::string number = csi.substr(0, csi.size() - 1);
+    return "\x1b[" + number + ";" + std::to_string(m) + csi.substr(csi.size() - 1);
+}
+
+TEST(every_entry, window_and_terminal_give_what_the_table_holds)
+{
+    struct held {
+        int modifiers;
+        Uint16 mod;
+    };
+    const held helds[] = {{mod_none, 0}, {mod_shift, shift}, {mod_ctrl, ctrl}, {mod_alt, alt}};
+    for (const swept_key& k : swept_keys) {
+        for (const held& h : helds) {
+            std::string wanted = table_gives(k.key, h.modifiers);
+            EXPECT_FALSE(wanted.empty()) << k.plain + 1 << " with modifiers " << h.modifiers;
+            EXPECT_EQ(from_window(k.sym, h.mod, nullptr), wanted)
+                << "window: " << k.plain + 1 << " with modifiers " << h.modifiers;
+            EXPECT_EQ(from_terminal(xterm_sends(k, h.modifiers)), wanted)
+                << "terminal: " << xterm_sends(k, h.modifiers).substr(1);
+        }
+    }
+}
+
 }  // namespace
