@@ -60,6 +60,9 @@ write(S, "control_bytes",
 write(S, "terminal_display",
       environment("PRISMO_DISPLAY=terminal", "PRISMO_TERMINAL=sixel", "TERM=xterm"))
 write(S, "long_utf8_value", environment("PRISMO_DISPLAY=" + "ä€𝄞" * 40))
+write(S, "screensaver_window",
+      environment("XSCREENSAVER_WINDOW=0x1a00007", "PRISMO_DISPLAY=headless"))
+write(S, "bad_screensaver_window", environment("XSCREENSAVER_WINDOW=0x20000000"))
 
 K = "key_buffer"
 write(K, "fill_past_capacity", bytes([push(i) for i in range(1, 20)] + [1] * 18))

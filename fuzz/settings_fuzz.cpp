@@ -70,7 +70,7 @@ bool printable_text(const std::string& text)
 // The settings as documented: what each accepts.
 const char* const names[] = {"PRISMO_ADAPTER", "PRISMO_DISPLAY", "PRISMO_TERMINAL",
                              "PRISMO_SPEED",   "PRISMO_CLOCK",   "PRISMO_SAVE",
-                             "PRISMO_FIGURES"};
+                             "PRISMO_FIGURES", "XSCREENSAVER_WINDOW"};
 
 bool one_of(const char* value, std::initializer_list<const char*> words)
 {
@@ -102,6 +102,24 @@ bool clock_text(const char* v)
            two(v + 3, 59) && two(v + 6, 59) && two(v + 9, 99);
 }
 
+// An X window id: decimal digits, or hexadecimal ones after 0x; 1 to
+// 0x1FFFFFFF.
+bool window_id_text(const char* value)
+{
+    bool hex = value[0] == '0' && (value[1] == 'x' || value[1] == 'X');
+    const char* digits = hex ? value + 2 : value;
+    const char* allowed = hex ? "0123456789abcdefABCDEF" : "0123456789";
+    size_t length = std::strspn(digits, allowed);
+    if (length == 0 || digits[length] != '\0')
+        return false;
+    while (*digits == '0')
+        ++digits;
+    if (std::strlen(digits) > 9)
+        return false;
+    unsigned long long id = std::strtoull(digits, nullptr, hex ? 16 : 10);
+    return id >= 1 && id <= 0x1FFFFFFFull;
+}
+
 bool documented(const char* name, const char* value)
 {
     if (!value || !*value)
@@ -118,6 +136,8 @@ bool documented(const char* name, const char* value)
         return clock_text(value);
     if (!std::strcmp(name, "PRISMO_FIGURES"))
         return count_text(value);
+    if (!std::strcmp(name, "XSCREENSAVER_WINDOW"))
+        return window_id_text(value);
     return true;  // PRISMO_SAVE: any folder
 }
 
@@ -162,6 +182,10 @@ void check_accepted(const platform_settings& s)
         fail("clock out of range", std::to_string(s.clock_hundredths));
     if (s.save_dir != (save ? save : ""))
         fail("save folder is not the one given", s.save_dir);
+    const char* saver = lookup("XSCREENSAVER_WINDOW");
+    if ((saver && *saver) != (s.screensaver_window != 0) ||
+        (s.screensaver_window != 0 && s.display != display_kind::window))
+        fail("a screensaver's window not drawn in", saver ? saver : "");
 }
 
 }  // namespace
