@@ -3,13 +3,18 @@
 #include <cmath>
 #include <cstdio>
 
-// Steps of the square root of two: two steps double the speed, and a step
-// down undoes a step up.
-constexpr int step_count = 31;  // the fastest, 2000 * 2^15, about 65 M pixels a second
+#include "settings.h"
+
+// Steps of the square root of two about the watched default: two steps
+// double the speed, a step down undoes a step up, and the first step from
+// the default is a whole one. From the default / 128 (about 2000 pixels a
+// second) to the default * 256 (64 M).
+constexpr int step_count = 31;
+constexpr int default_step = 14;
 
 static int64_t step(int index)
 {
-    return std::llround(double(slowest_speed) * std::pow(2.0, index / 2.0));
+    return std::llround(double(default_window_speed) * std::pow(2.0, (index - default_step) / 2.0));
 }
 
 int64_t speed_step_up(int64_t speed)

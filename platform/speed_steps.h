@@ -5,8 +5,6 @@
 #include <cstdint>
 #include <string>
 
-constexpr int64_t slowest_speed = 2000;  // pixels a second
-
 // The next step up from speed (0 after the fastest finite step, and from 0).
 int64_t speed_step_up(int64_t speed);
 

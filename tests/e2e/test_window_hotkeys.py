@@ -127,7 +127,7 @@ class WindowHotkeys(unittest.TestCase):
         self.assertTrue(wait_until(lambda: len(self.pictures(self.program + "-0*.png")) >= 5),
                         "figures finished as fast as the host draws")
         self.x.key(window, "ctrl+F11")
-        self.assertTrue(wait_until(self.title_is("%s %s 65.5 M pixels/s" % (self.program, DASH))),
+        self.assertTrue(wait_until(self.title_is("%s %s 64.0 M pixels/s" % (self.program, DASH))),
                         "a step down from max")
         self.assertTrue(wait_until(self.title_is(self.program)), "the title comes back")
         self.x.key(window, "Escape")
