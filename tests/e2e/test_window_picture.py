@@ -4,6 +4,7 @@ through the window's own surface and through a renderer's texture, at a
 whole and at uneven scales, and after the window was hidden."""
 import os
 import subprocess
+import time
 import unittest
 
 from support import binary, clean_env, read_ppm, temp_dir
@@ -275,3 +276,40 @@ class WindowSize(unittest.TestCase):
         for screen, resources, env, wanted in cases:
             with self.subTest(screen=screen, resources=resources, **env):
                 self.assertEqual(self.opened_size(screen, resources, **env), wanted)
+
+
+class PointerHides(unittest.TestCase):
+    """Over a picture being drawn the mouse pointer hides once it has been
+    still a moment, and shows again as soon as it moves."""
+
+    def test_still_pointer_hides_and_a_moving_one_shows(self):
+        from Xlib import display as xdisplay
+        x = XServer(self)
+        process = subprocess.Popen([binary("grid")], stdin=subprocess.DEVNULL,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                   env=x.env(clean_env()))
+        self.addCleanup(process.wait, 10)
+        self.addCleanup(process.kill)
+        window = x.find_window("grid_screen", alive=process)
+        self.assertIsNotNone(window, "no window opened")
+        d = xdisplay.Display(x.display)
+        self.addCleanup(d.close)
+        d.xfixes_query_version()
+
+        def pointer_shown():
+            image = d.xfixes_get_cursor_image(d.screen().root)
+            return any(pixel >> 24 for pixel in image.cursor_image)
+
+        def wait_for(wanted, timeout=TIMEOUT):
+            deadline = time.monotonic() + timeout
+            while time.monotonic() < deadline:
+                if pointer_shown() == wanted:
+                    return True
+                time.sleep(0.1)
+            return False
+
+        x.run("xdotool", "mousemove", "--window", window, "200", "200")
+        self.assertTrue(wait_for(False), "the pointer hides over the picture")
+        x.run("xdotool", "mousemove", "--window", window, "260", "240")
+        self.assertTrue(wait_for(True, timeout=5), "the pointer shows when moved")
+        self.assertTrue(wait_for(False), "and hides again once still")
