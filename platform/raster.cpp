@@ -427,22 +427,6 @@ void draw_runs(const walk& w, runs<sum> r, ptrdiff_t along, ptrdiff_t between, u
     run(p, w.count - int32_t(r.begin), along, colour);
 }
 
-// A walk of runs: minor >= 1, slant = major - minor >= 1.
-template <class sum>
-void draw_in_runs(const walk& w, bool x_major, int32_t step_x, int32_t slant, const pattern& v,
-                  uint8_t colour)
-{
-    if (2 * w.minor > w.major)
-        draw_runs(w, slanted_runs<sum>(w, slant), w.major_step + w.minor_step, -w.minor_step,
-                  colour);
-    else if (!x_major)
-        draw_runs(w, straight_runs<sum>(w), w.major_step, w.minor_step, colour);
-    else if (step_x > 0)
-        draw_rows<+1, sum>(w, v);
-    else
-        draw_rows<-1, sum>(w, v);
-}
-
 // ---- clipping ----
 
 // The first major step whose offset reaches k, 1 <= k <= minor.
@@ -490,6 +474,54 @@ bool clip(walk& w, int32_t a0, int32_t a_direction, int32_t a_size, int32_t b0,
     return true;
 }
 
+// Draws the walk: straight along an axis or the diagonal at once, any
+// other line in runs, with sums of the width the walk allows.
+template <class sum>
+void draw_walk(const walk& w, bool x_major, int32_t step_x, uint8_t colour)
+{
+    int32_t slant = w.major - w.minor;
+    if (w.minor == 0) {
+        if (x_major)
+            fill(step_x > 0 ? w.p : w.p - w.count + 1, w.count, pattern_of(colour));
+        else
+            run(w.p, w.count, w.major_step, colour);
+    } else if (slant == 0) {
+        run(w.p, w.count, w.major_step + w.minor_step, colour);
+    } else if (2 * w.minor > w.major) {
+        draw_runs(w, slanted_runs<sum>(w, slant), w.major_step + w.minor_step, -w.minor_step,
+                  colour);
+    } else if (!x_major) {
+        draw_runs(w, straight_runs<sum>(w), w.major_step, w.minor_step, colour);
+    } else if (step_x > 0) {
+        draw_rows<+1, sum>(w, pattern_of(colour));
+    } else {
+        draw_rows<-1, sum>(w, pattern_of(colour));
+    }
+}
+
+// A line not wholly on the grid, or too long for narrow sums: its steps
+// on the grid found first. Kept apart, so that the common line's setup
+// stays short.
+[[gnu::noinline]] void draw_clipped(walk w, uint8_t* pixels, int32_t width, int32_t height,
+                                    int32_t x0, int32_t y0, int32_t step_x, int32_t step_y,
+                                    bool x_major, uint8_t colour)
+{
+    int64_t first = 0, offset = 0;
+    if (x_major) {
+        if (!clip(w, x0, step_x, width, y0, step_y, height, first, offset))
+            return;
+    } else if (!clip(w, y0, step_y, height, x0, step_x, width, first, offset)) {
+        return;
+    }
+    int64_t x = x0 + step_x * (x_major ? first : offset);
+    int64_t y = y0 + step_y * (x_major ? offset : first);
+    w.p = pixels + ptrdiff_t(y) * width + ptrdiff_t(x);
+    ptrdiff_t along_x = step_x, along_y = step_y * ptrdiff_t(width);
+    w.major_step = x_major ? along_x : along_y;
+    w.minor_step = x_major ? along_y : along_x;
+    draw_walk<wide>(w, x_major, step_x, colour);
+}
+
 }  // namespace
 
 int32_t raster_line(uint8_t* pixels, int16_t width, int16_t height, int16_t x0, int16_t y0,
@@ -511,38 +543,20 @@ int32_t raster_line(uint8_t* pixels, int16_t width, int16_t height, int16_t x0, 
         (y0 >= height && y1 >= height))
         return length;
 
-    int64_t first = 0, offset = 0;
-    bool inside = w.whole_line = x0 >= 0 && x1 >= 0 && y0 >= 0 && y1 >= 0 && x0 < width && x1 < width &&
+    bool inside = x0 >= 0 && x1 >= 0 && y0 >= 0 && y1 >= 0 && x0 < width && x1 < width &&
                   y0 < height && y1 < height;
-    if (inside) {
-        w.count = length;
-        w.error = w.major;
-    } else if (x_major) {
-        if (!clip(w, x0, step_x, width, y0, step_y, height, first, offset))
-            return length;
-    } else if (!clip(w, y0, step_y, height, x0, step_x, width, first, offset)) {
+    if (!inside || w.major >= narrow_spans) {
+        w.whole_line = false;
+        draw_clipped(w, pixels, width, height, x0, y0, step_x, step_y, x_major, colour);
         return length;
     }
-    int64_t x = x0 + step_x * (x_major ? first : offset);
-    int64_t y = y0 + step_y * (x_major ? offset : first);
-    w.p = pixels + ptrdiff_t(y) * width + ptrdiff_t(x);
+    w.whole_line = true;
+    w.count = length;
+    w.error = w.major;
+    w.p = pixels + ptrdiff_t(y0) * width + x0;
     ptrdiff_t along_x = step_x, along_y = step_y * ptrdiff_t(width);
     w.major_step = x_major ? along_x : along_y;
     w.minor_step = x_major ? along_y : along_x;
-
-    pattern v = pattern_of(colour);
-    int32_t slant = w.major - w.minor;
-    if (w.minor == 0) {
-        if (x_major)
-            fill(step_x > 0 ? w.p : w.p - w.count + 1, w.count, v);
-        else
-            run(w.p, w.count, w.major_step, colour);
-    } else if (slant == 0) {
-        run(w.p, w.count, w.major_step + w.minor_step, colour);
-    } else if (w.whole_line && w.major < narrow_spans) {
-        draw_in_runs<narrow>(w, x_major, step_x, slant, v, colour);
-    } else {
-        draw_in_runs<wide>(w, x_major, step_x, slant, v, colour);
-    }
+    draw_walk<narrow>(w, x_major, step_x, colour);
     return length;
 }
