@@ -13,12 +13,14 @@ static int32_t pixels_per_check = 8192;
 static int64_t last_picture_us = -1000000;
 constexpr int64_t picture_gap_us = 1000000 / 3;
 
-// Pixels between two looks at the clock: about 4 ms of drawing, or a
-// batch cheap enough to go unnoticed at full speed.
+// Pixels between two looks at the clock: about 4 ms of drawing, or at
+// full speed a batch of about 30 microseconds, well inside the
+// millisecond at which keys are looked at, yet few enough looks that
+// the clock (slow on some virtual machines) costs nothing to speak of.
 static int32_t check_every()
 {
     if (settings.speed == 0)
-        return 8192;
+        return 65536;
     int64_t pixels = settings.speed / 250;
     return int32_t(pixels < 64 ? 64 : pixels > 1000000 ? 1000000 : pixels);
 }
