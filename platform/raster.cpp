@@ -249,7 +249,7 @@ auto runs_divider(int32_t k)
 // whose error term reaches the k-th overflow: e + 2 * minor * i >= 2 *
 // major * k.
 template <class sum>
-runs<sum> straight_runs(const walk& w)
+[[gnu::always_inline]] inline runs<sum> straight_runs(const walk& w)
 {
     uint32_t two_major = uint32_t(2 * w.major), two_minor = uint32_t(2 * w.minor);
     uint32_t e = uint32_t(w.error);
@@ -272,7 +272,7 @@ runs<sum> straight_runs(const walk& w)
 // ceil((2 * slant * i - e) / (2 * major)) of them; run k >= 1 begins at
 // floor((2 * major * (k - 1) + e) / (2 * slant)) + 1. slant >= 1.
 template <class sum>
-runs<sum> slanted_runs(const walk& w, int32_t slant)
+[[gnu::always_inline]] inline runs<sum> slanted_runs(const walk& w, int32_t slant)
 {
     uint32_t two_major = uint32_t(2 * w.major), two_slant = uint32_t(2 * slant);
     uint32_t e = uint32_t(w.error);
