@@ -538,14 +538,13 @@ int32_t raster_line(uint8_t* pixels, int16_t width, int16_t height, int16_t x0, 
     w.major = x_major ? span_x : span_y;
     w.minor = x_major ? span_y : span_x;
     int32_t length = w.major + 1;
-    // Wholly beside the grid: nothing to walk.
-    if ((x0 < 0 && x1 < 0) || (y0 < 0 && y1 < 0) || (x0 >= width && x1 >= width) ||
-        (y0 >= height && y1 >= height))
-        return length;
-
     bool inside = x0 >= 0 && x1 >= 0 && y0 >= 0 && y1 >= 0 && x0 < width && x1 < width &&
                   y0 < height && y1 < height;
     if (!inside || w.major >= narrow_spans) {
+        // Wholly beside the grid: nothing to walk.
+        if ((x0 < 0 && x1 < 0) || (y0 < 0 && y1 < 0) || (x0 >= width && x1 >= width) ||
+            (y0 >= height && y1 >= height))
+            return length;
         w.whole_line = false;
         draw_clipped(w, pixels, width, height, x0, y0, step_x, step_y, x_major, colour);
         return length;
