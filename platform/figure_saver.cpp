@@ -1,8 +1,12 @@
 #include "figure_saver.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -111,6 +115,27 @@ static std::string cannot_save_message(long number, const std::string& why)
     cannot_save(number, why);
 }
 
+// The copy for the writers goes by the caches, which keep the screen
+// the next figure is drawn in; it is whole in memory before the writers
+// are told of it.
+static void copy_past_the_caches(uint8_t* to, const uint8_t* from, size_t size)
+{
+#if defined(__SSE2__)
+    size_t head = (16 - reinterpret_cast<uintptr_t>(to) % 16) % 16;
+    if (head > size)
+        head = size;
+    std::memcpy(to, from, head);
+    size_t at = head;
+    for (; at + 16 <= size; at += 16)
+        _mm_stream_si128(reinterpret_cast<__m128i*>(to + at),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at)));
+    std::memcpy(to + at, from + at, size - at);
+    _mm_sfence();
+#else
+    std::memcpy(to, from, size);
+#endif
+}
+
 // The screen goes to the writers as it is now, with the palette it was
 // drawn in and the next number; the drawing goes on while it is written.
 // The writers pass over numbers whose names are taken, as they name the
@@ -127,7 +152,8 @@ static void save()
         writers_failed();
     job->number = next_number++;
     job->height = screen.height;
-    std::memcpy(job->pixels, screen.pixels, sizeof job->pixels[0] * size_t(screen.height));
+    copy_past_the_caches(&job->pixels[0][0], &screen.pixels[0][0],
+                         sizeof job->pixels[0] * size_t(screen.height));
     display_palette(screen.palette, screen.ega_colours, job->rgb);
     writers_hand_over();
 }

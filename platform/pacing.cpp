@@ -15,11 +15,13 @@ constexpr int64_t picture_gap_us = 1000000 / 3;
 
 // Pixels between two looks at the clock: a frame's worth where the
 // picture is shown (drawn sooner, it would show no sooner), else about
-// 4 ms of drawing, or a batch cheap enough to go unnoticed at full speed.
+// 4 ms of drawing; at full speed a batch of about 30 microseconds, well
+// inside the millisecond at which keys are looked at, yet few enough looks
+// that the clock (slow on some virtual machines) costs nothing to speak of.
 static int32_t check_every()
 {
     if (settings.speed == 0)
-        return 8192;
+        return 65536;
     int64_t period_us = display().frame_us();
     if (period_us < 4000)
         period_us = 4000;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <type_traits>
 
 // A line is walked along its major axis, that of the longer span (x on a
 // tie). The pixel of major step i = 0..major lies off the major axis by
@@ -114,12 +115,70 @@ constexpr reciprocals known_reciprocals;
 struct divider {
     uint64_t reciprocal;
     uint32_t operator()(uint32_t n) const { return uint32_t(times(reciprocal, n).high); }
+    wide times_by(uint32_t n) const { return times(reciprocal, n); }
 };
 
 // Division by 2 * k, k >= 1.
 divider by_twice(int32_t k)
 {
     return {k < reciprocals::size ? known_reciprocals.of_twice[k] : reciprocal_of(uint32_t(2 * k))};
+}
+
+// The same for a line of spans below 1024 wholly on the grid, in one
+// 64-bit word: floor(n / d) is the high half of ceil(2^32 / d) * n while
+// n * d <= 2^32, and the numerators of such a line's runs stay below 2^22
+// with d below 2^11.
+constexpr int32_t narrow_spans = 1024;
+
+struct narrow {
+    uint64_t value;
+
+    narrow& operator+=(const narrow& other)
+    {
+        value += other.value;
+        return *this;
+    }
+};
+
+struct narrow_reciprocals {
+    uint32_t of_twice[narrow_spans];
+    constexpr narrow_reciprocals() : of_twice()
+    {
+        for (int32_t k = 1; k < narrow_spans; ++k)
+            of_twice[k] = UINT32_MAX / uint32_t(2 * k) + 1;
+    }
+};
+constexpr narrow_reciprocals known_narrow_reciprocals;
+
+struct narrow_divider {
+    uint64_t reciprocal;
+    narrow times_by(uint32_t n) const { return {reciprocal * n}; }
+};
+
+// Division by 2 * k, 1 <= k < narrow_spans.
+narrow_divider narrow_by_twice(int32_t k)
+{
+    return {known_narrow_reciprocals.of_twice[k]};
+}
+
+inline uint32_t high_half(const wide& w)
+{
+    return uint32_t(w.high);
+}
+
+inline uint32_t high_half(const narrow& n)
+{
+    return uint32_t(n.value >> 32);
+}
+
+inline void add_to_high_half(wide& w, uint32_t plus)
+{
+    w.high += plus;
+}
+
+inline void add_to_high_half(narrow& n, uint32_t plus)
+{
+    n.value += uint64_t(plus) << 32;
 }
 
 // ---- the walk ----
@@ -134,6 +193,7 @@ struct walk {
     int32_t count;           // pixels on the grid, at least 1
     int32_t error;           // e at the first of them
     int32_t major, minor;    // minor >= 1 for the runs
+    bool whole_line;         // every pixel of the line is on the grid
 };
 // A grid is at most 32767 pixels on a side and a span at most 65535, so
 // count * 2 * minor + 2 * major, and every numerator of the runs below,
@@ -144,44 +204,65 @@ struct walk {
 // plus those of straight runs or of slanted ones. The division's multiply
 // is kept as a running sum, reciprocal * (2 * major * k + base), so that
 // each run costs an addition.
+// The sum is wide, or narrow for a short line wholly on the grid.
+template <class sum>
 struct runs {
     uint32_t whole;          // runs that end on the grid
     uint32_t q;              // the shortest length of a run between the first and the last
     uint32_t begin;          // the first pixel of the run at hand
-    wide product;            // reciprocal * numerator of the run after, plus in its high half
-    wide step;               // reciprocal * 2 * major
+    sum product;             // reciprocal * numerator of the run after, plus in its high half
+    sum step;                // reciprocal * 2 * major
 
     uint32_t next_begin()
     {
-        uint32_t end = uint32_t(product.high);
+        uint32_t end = high_half(product);
         product += step;
         return end;
     }
 };
 
 // From the numerator of run 1 on.
-runs runs_from(const divider& by, uint32_t first, uint32_t two_major, uint32_t plus)
+template <class by_type>
+auto runs_from(const by_type& by, uint32_t first, uint32_t two_major, uint32_t plus)
 {
-    runs r;
-    r.step = times(by.reciprocal, two_major);
-    r.q = uint32_t(r.step.high);
+    runs<decltype(by.times_by(0))> r;
+    r.step = by.times_by(two_major);
+    r.q = high_half(r.step);
     r.begin = 0;
-    r.product = times(by.reciprocal, first);
-    r.product.high += plus;
+    r.product = by.times_by(first);
+    add_to_high_half(r.product, plus);
     return r;
+}
+
+// The divider by 2 * k for the runs of the walk: narrow ones for a short
+// line wholly on the grid.
+template <class sum>
+auto runs_divider(int32_t k)
+{
+    if constexpr (std::is_same_v<sum, narrow>)
+        return narrow_by_twice(k);
+    else
+        return by_twice(k);
 }
 
 // Runs of equal offset: rows or columns. Run k begins at the first pixel
 // whose error term reaches the k-th overflow: e + 2 * minor * i >= 2 *
 // major * k.
-runs straight_runs(const walk& w)
+template <class sum>
+[[gnu::always_inline]] inline runs<sum> straight_runs(const walk& w)
 {
     uint32_t two_major = uint32_t(2 * w.major), two_minor = uint32_t(2 * w.minor);
     uint32_t e = uint32_t(w.error);
-    runs r = runs_from(by_twice(w.minor), two_major - e + two_minor - 1, two_major, 0);
+    runs<sum> r =
+        runs_from(runs_divider<sum>(w.minor), two_major - e + two_minor - 1, two_major, 0);
     // Run k ends on the grid when run k + 1 begins at count or before:
-    // 2 * major * (k + 1) <= 2 * minor * count + e.
-    r.whole = by_twice(w.major)(uint32_t(w.count) * two_minor + e);
+    // 2 * major * (k + 1) <= 2 * minor * count + e; for the whole line
+    // (count = major + 1, e = major, 2 * minor <= major) that is k < minor,
+    // or k <= minor when 2 * minor = major.
+    if (w.whole_line)
+        r.whole = uint32_t(w.minor + (two_minor == uint32_t(w.major)));
+    else
+        r.whole = by_twice(w.major)(uint32_t(w.count) * two_minor + e);
     return r;
 }
 
@@ -190,14 +271,20 @@ runs straight_runs(const walk& w)
 // which there are fewer. With slant = major - minor, pixel i has had
 // ceil((2 * slant * i - e) / (2 * major)) of them; run k >= 1 begins at
 // floor((2 * major * (k - 1) + e) / (2 * slant)) + 1. slant >= 1.
-runs slanted_runs(const walk& w, int32_t slant)
+template <class sum>
+[[gnu::always_inline]] inline runs<sum> slanted_runs(const walk& w, int32_t slant)
 {
     uint32_t two_major = uint32_t(2 * w.major), two_slant = uint32_t(2 * slant);
     uint32_t e = uint32_t(w.error);
-    runs r = runs_from(by_twice(slant), e, two_major, 1);
-    // Run k ends on the grid when 2 * major * k + e < 2 * slant * count.
+    runs<sum> r = runs_from(runs_divider<sum>(slant), e, two_major, 1);
+    // Run k ends on the grid when 2 * major * k + e < 2 * slant * count;
+    // for the whole line (count = major + 1, e = major, 2 * slant < major)
+    // that is k < slant.
     uint32_t reach = uint32_t(w.count) * two_slant;
-    r.whole = reach > e ? by_twice(w.major)(reach - e + two_major - 1) : 0;
+    if (w.whole_line)
+        r.whole = uint32_t(slant);
+    else
+        r.whole = reach > e ? by_twice(w.major)(reach - e + two_major - 1) : 0;
     return r;
 }
 
@@ -213,8 +300,8 @@ void part_row(uint8_t* row, uint32_t from, uint32_t to, const pattern& v)
 // Rows whose length is between bytes and 2 * bytes, each by two stores of
 // that size, one from each end; a memset when bytes is 0. row is the row
 // before the first of them.
-template <int direction, int bytes>
-uint8_t* whole_rows(runs& r, uint8_t* row, uint32_t count, ptrdiff_t minor_step,
+template <int direction, int bytes, class sum>
+uint8_t* whole_rows(runs<sum>& r, uint8_t* row, uint32_t count, ptrdiff_t minor_step,
                     const pattern& v)
 {
     // The places of a row's ends, from row: the first pixel and the one
@@ -239,10 +326,10 @@ uint8_t* whole_rows(runs& r, uint8_t* row, uint32_t count, ptrdiff_t minor_step,
     return row;
 }
 
-template <int direction>
+template <int direction, class sum>
 void draw_rows(const walk& w, const pattern& v)
 {
-    runs r = straight_runs(w);
+    runs<sum> r = straight_runs<sum>(w);
     uint8_t* row = w.p;
     if (r.whole > 0) {
         // The first row may be cut by the grid's edge, or be the line's
@@ -282,8 +369,8 @@ inline void run(uint8_t* p, int32_t n, ptrdiff_t step, uint8_t colour)
 // if the run is the longer, else the q-th again. shortest is q when it is
 // known here, else 0. p is the first pixel of the run before the first of
 // them, advance the way from there to the next.
-template <int shortest>
-uint8_t* whole_runs(runs& r, uint8_t* p, ptrdiff_t& advance, uint32_t count, ptrdiff_t along,
+template <int shortest, class sum>
+uint8_t* whole_runs(runs<sum>& r, uint8_t* p, ptrdiff_t& advance, uint32_t count, ptrdiff_t along,
                     ptrdiff_t between, uint8_t colour)
 {
     int32_t q = shortest > 0 ? shortest : int32_t(r.q);
@@ -309,8 +396,8 @@ uint8_t* whole_runs(runs& r, uint8_t* p, ptrdiff_t& advance, uint32_t count, ptr
 
 // whole_runs for the walk's q: each q up to 15 with its own, whose runs
 // are straight-line code; the rest with the loop.
-template <int shortest>
-uint8_t* whole_runs_of_q(runs& r, uint8_t* p, ptrdiff_t& advance, uint32_t count,
+template <int shortest, class sum>
+uint8_t* whole_runs_of_q(runs<sum>& r, uint8_t* p, ptrdiff_t& advance, uint32_t count,
                          ptrdiff_t along, ptrdiff_t between, uint8_t colour)
 {
     if constexpr (shortest > 15)
@@ -322,7 +409,8 @@ uint8_t* whole_runs_of_q(runs& r, uint8_t* p, ptrdiff_t& advance, uint32_t count
 }
 
 // The walk's count pixels as runs of pixels along apart.
-void draw_runs(const walk& w, runs r, ptrdiff_t along, ptrdiff_t between, uint8_t colour)
+template <class sum>
+void draw_runs(const walk& w, runs<sum> r, ptrdiff_t along, ptrdiff_t between, uint8_t colour)
 {
     uint8_t* p = w.p;
     if (r.whole > 0) {
@@ -386,6 +474,54 @@ bool clip(walk& w, int32_t a0, int32_t a_direction, int32_t a_size, int32_t b0,
     return true;
 }
 
+// Draws the walk: straight along an axis or the diagonal at once, any
+// other line in runs, with sums of the width the walk allows.
+template <class sum>
+void draw_walk(const walk& w, bool x_major, int32_t step_x, uint8_t colour)
+{
+    int32_t slant = w.major - w.minor;
+    if (w.minor == 0) {
+        if (x_major)
+            fill(step_x > 0 ? w.p : w.p - w.count + 1, w.count, pattern_of(colour));
+        else
+            run(w.p, w.count, w.major_step, colour);
+    } else if (slant == 0) {
+        run(w.p, w.count, w.major_step + w.minor_step, colour);
+    } else if (2 * w.minor > w.major) {
+        draw_runs(w, slanted_runs<sum>(w, slant), w.major_step + w.minor_step, -w.minor_step,
+                  colour);
+    } else if (!x_major) {
+        draw_runs(w, straight_runs<sum>(w), w.major_step, w.minor_step, colour);
+    } else if (step_x > 0) {
+        draw_rows<+1, sum>(w, pattern_of(colour));
+    } else {
+        draw_rows<-1, sum>(w, pattern_of(colour));
+    }
+}
+
+// A line not wholly on the grid, or too long for narrow sums: its steps
+// on the grid found first. Kept apart, so that the common line's setup
+// stays short.
+[[gnu::noinline]] void draw_clipped(walk w, uint8_t* pixels, int32_t width, int32_t height,
+                                    int32_t x0, int32_t y0, int32_t step_x, int32_t step_y,
+                                    bool x_major, uint8_t colour)
+{
+    int64_t first = 0, offset = 0;
+    if (x_major) {
+        if (!clip(w, x0, step_x, width, y0, step_y, height, first, offset))
+            return;
+    } else if (!clip(w, y0, step_y, height, x0, step_x, width, first, offset)) {
+        return;
+    }
+    int64_t x = x0 + step_x * (x_major ? first : offset);
+    int64_t y = y0 + step_y * (x_major ? offset : first);
+    w.p = pixels + ptrdiff_t(y) * width + ptrdiff_t(x);
+    ptrdiff_t along_x = step_x, along_y = step_y * ptrdiff_t(width);
+    w.major_step = x_major ? along_x : along_y;
+    w.minor_step = x_major ? along_y : along_x;
+    draw_walk<wide>(w, x_major, step_x, colour);
+}
+
 }  // namespace
 
 int32_t raster_line(uint8_t* pixels, int16_t width, int16_t height, int16_t x0, int16_t y0,
@@ -402,47 +538,24 @@ int32_t raster_line(uint8_t* pixels, int16_t width, int16_t height, int16_t x0, 
     w.major = x_major ? span_x : span_y;
     w.minor = x_major ? span_y : span_x;
     int32_t length = w.major + 1;
-    // Wholly beside the grid: nothing to walk.
-    if ((x0 < 0 && x1 < 0) || (y0 < 0 && y1 < 0) || (x0 >= width && x1 >= width) ||
-        (y0 >= height && y1 >= height))
-        return length;
-
-    int64_t first = 0, offset = 0;
     bool inside = x0 >= 0 && x1 >= 0 && y0 >= 0 && y1 >= 0 && x0 < width && x1 < width &&
                   y0 < height && y1 < height;
-    if (inside) {
-        w.count = length;
-        w.error = w.major;
-    } else if (x_major) {
-        if (!clip(w, x0, step_x, width, y0, step_y, height, first, offset))
+    if (!inside || w.major >= narrow_spans) {
+        // Wholly beside the grid: nothing to walk.
+        if ((x0 < 0 && x1 < 0) || (y0 < 0 && y1 < 0) || (x0 >= width && x1 >= width) ||
+            (y0 >= height && y1 >= height))
             return length;
-    } else if (!clip(w, y0, step_y, height, x0, step_x, width, first, offset)) {
+        w.whole_line = false;
+        draw_clipped(w, pixels, width, height, x0, y0, step_x, step_y, x_major, colour);
         return length;
     }
-    int64_t x = x0 + step_x * (x_major ? first : offset);
-    int64_t y = y0 + step_y * (x_major ? offset : first);
-    w.p = pixels + ptrdiff_t(y) * width + ptrdiff_t(x);
+    w.whole_line = true;
+    w.count = length;
+    w.error = w.major;
+    w.p = pixels + ptrdiff_t(y0) * width + x0;
     ptrdiff_t along_x = step_x, along_y = step_y * ptrdiff_t(width);
     w.major_step = x_major ? along_x : along_y;
     w.minor_step = x_major ? along_y : along_x;
-
-    pattern v = pattern_of(colour);
-    int32_t slant = w.major - w.minor;
-    if (w.minor == 0) {
-        if (x_major)
-            fill(step_x > 0 ? w.p : w.p - w.count + 1, w.count, v);
-        else
-            run(w.p, w.count, w.major_step, colour);
-    } else if (slant == 0) {
-        run(w.p, w.count, w.major_step + w.minor_step, colour);
-    } else if (2 * w.minor > w.major) {
-        draw_runs(w, slanted_runs(w, slant), w.major_step + w.minor_step, -w.minor_step, colour);
-    } else if (!x_major) {
-        draw_runs(w, straight_runs(w), w.major_step, w.minor_step, colour);
-    } else if (step_x > 0) {
-        draw_rows<+1>(w, v);
-    } else {
-        draw_rows<-1>(w, v);
-    }
+    draw_walk<narrow>(w, x_major, step_x, colour);
     return length;
 }

@@ -274,4 +274,34 @@ TEST_P(same_as_old, sets_the_same_pixels_and_gives_the_same_length)
 INSTANTIATE_TEST_SUITE_P(screens, same_as_old,
                          testing::Values(screen_case{480}, screen_case{350}));
 
+// A grid larger than any screen of the PC: lines wholly on it with spans
+// past a thousand, which are drawn with the sums of clipped lines, set the
+// same pixels as before.
+TEST(same_as_old_on_a_large_grid, lines_wholly_on_it)
+{
+    const int16_t width = 2600, height = 1400;
+    const size_t size = size_t(width) * size_t(height);
+    std::vector<uint8_t> now(size, 0), old(size, 0);
+    std::mt19937 generator(20240518);
+    auto between = [&](int low, int high) {
+        return low + int(generator() % uint32_t(high - low + 1));
+    };
+    for (int i = 0; i < 4000; ++i) {
+        line_case c{between(0, width - 1), between(0, height - 1), between(0, width - 1),
+                    between(0, height - 1)};
+        uint8_t colour = uint8_t(1 + i % 255);
+        int32_t length = raster_line(now.data(), width, height, int16_t(c.x0), int16_t(c.y0),
+                                     int16_t(c.x1), int16_t(c.y1), colour);
+        int32_t old_length = old_raster_line(old.data(), width, height, int16_t(c.x0),
+                                             int16_t(c.y0), int16_t(c.x1), int16_t(c.y1), colour);
+        std::ostringstream where;
+        PrintTo(c, &where);
+        ASSERT_EQ(length, old_length) << where.str();
+        if (i % 16 == 15) {
+            ASSERT_TRUE(now == old) << where.str() << " or one of the 15 before it";
+        }
+    }
+    EXPECT_TRUE(now == old);
+}
+
 }  // namespace
