@@ -221,8 +221,11 @@ bytes with32(bytes data, size_t at, uint32_t value)
 // 256 glyphs without a Unicode table.
 bytes psf1_of_height(uint8_t height)
 {
-    bytes data = {0x36, 0x04, 0x00, height};
-    data.resize(data.size() + 256 * size_t(height), 0x18);
+    bytes data(4 + 256 * size_t(height), 0x18);
+    data[0] = 0x36;
+    data[1] = 0x04;
+    data[2] = 0x00;
+    data[3] = height;
     return data;
 }
 
