@@ -40,11 +40,12 @@ int16_t read_raw_key()
 
 // A program that polls in a loop with nothing on the screen changing is
 // waiting for a key: after a run of such polls each one rests until a key
-// comes or a short while has passed, instead of spinning a core.
+// comes or a short while has passed, instead of spinning a core. A key
+// ends the rest at once, so the while can be long.
 static uint64_t activity_at_last_poll = 0;
 static int idle_polls = 0;
 constexpr int idle_polls_before_rest = 50;
-constexpr int rest_ms = 10;
+constexpr int rest_ms = 50;
 
 static void rest_if_idle()
 {
