@@ -166,7 +166,8 @@ bool figure_finished()
     ++finished_count;
     if (!settings.save_dir.empty()) {
         save();
-        gallery_progress_saved(finished_count);
+        // What is on the disk, not what is on its way there.
+        gallery_progress_saved(writers_named());
     }
     return settings.figures > 0 && finished_count >= settings.figures;
 }
@@ -177,6 +178,8 @@ void saver_drain()
     std::string why;
     if (!writers_wait(number, why))
         cannot_save(number, why);
+    if (writers_started())
+        gallery_progress_saved(writers_named());
 }
 
 std::string saver_stop()

@@ -1,5 +1,6 @@
 #include "picture_writers.h"
 
+#include <atomic>
 #include <algorithm>
 #include <cerrno>
 #include <condition_variable>
@@ -62,6 +63,8 @@ std::string save_folder;
 std::string program;
 long process_id = 0;
 long last_named = 0;
+// Pictures whole under their own names, for the gallery's progress.
+std::atomic<long> pictures_named{0};
 
 picture_job& job_at(uint64_t index)
 {
@@ -161,6 +164,8 @@ void name_in_order(std::unique_lock<std::mutex>& hold)
         std::string why;
         outcome result = settle(job, drop, number, why);
         hold.lock();
+        if (result == outcome::named)
+            pictures_named.fetch_add(1, std::memory_order_relaxed);
         if (result == outcome::failed) {
             failed = true;
             failed_number = number;
@@ -342,4 +347,9 @@ void writers_stop()
         png_encoder_free(w.encoder);
     writers.clear();
     started = false;
+}
+
+long writers_named()
+{
+    return pictures_named.load(std::memory_order_relaxed);
 }

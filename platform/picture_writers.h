@@ -46,3 +46,6 @@ bool writers_wait(long& number, std::string& why);
 
 // Waits as writers_wait does, then ends the threads.
 void writers_stop();
+
+// How many pictures are whole under their own names so far.
+long writers_named();
