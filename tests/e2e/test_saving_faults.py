@@ -93,10 +93,14 @@ def full_disk_shim():
     return path
 
 
-def headless(program, folder, **settings):
+def headless(program, folder, processors=None, **settings):
+    """A headless run saving into folder; on the first processors only,
+    when given (one writer a processor)."""
+    mine = sorted(os.sched_getaffinity(0))
+    pin = (lambda: os.sched_setaffinity(0, mine[:processors])) if processors else None
     return subprocess.run([binary(program)], input=b" ", capture_output=True, timeout=60,
                           env=clean_env(PRISMO_DISPLAY="headless", PRISMO_SAVE=folder,
-                                        **settings))
+                                        **settings), preexec_fn=pin)
 
 
 class FullDisk(unittest.TestCase):
@@ -114,7 +118,10 @@ class FullDisk(unittest.TestCase):
             folder, used, extra = self.full_folder(way)
             with self.subTest(program=program, disk=used):
                 # Far more figures than fit: the disk fills up long before.
-                done = headless(program, folder, PRISMO_FIGURES="200", **extra)
+                # Two writers: with one a processor on a large machine, the
+                # pictures being written at once could fill so small a disk
+                # between them before any of them is whole.
+                done = headless(program, folder, processors=2, PRISMO_FIGURES="200", **extra)
                 self.assertEqual(done.returncode, 1, done.stderr)
                 self.assertEqual(folder_problems(folder), [])
                 pictures = pictures_in(folder)
