@@ -1,5 +1,6 @@
 // The framebuffer alone, shown to no one: for galleries and tests.
 #include "display_device.h"
+#include "display_nothing.h"
 
 static bool opened = false;
 
@@ -25,32 +26,15 @@ static bool is_open()
     return opened;
 }
 
-static void present() {}
-
-static bool pump()
-{
-    return false;
-}
-
-static int64_t events_every_us()
-{
-    return -1;
-}
-
-static int64_t frame_us()
-{
-    return 0;
-}
-
-static void shutdown()
-{
-    opened = false;
-}
-
-static void note(const char*) {}
-
-static void toggle_full_screen() {}
-
-const display_device headless_display = {"headless", show_text, open,     close,    is_open,    present,
-                                         pump,       events_every_us, frame_us, shutdown,
-                                         note,       toggle_full_screen};
+const display_device headless_display = {"headless",
+                                         show_text,
+                                         open,
+                                         close,
+                                         is_open,
+                                         display_does_nothing,
+                                         display_has_no_events,
+                                         display_never_looked_at_us,
+                                         display_has_no_frames_us,
+                                         close,
+                                         display_notes_nowhere,
+                                         display_does_nothing};

@@ -1,6 +1,7 @@
 // Nowhere to show a graphics screen: no desktop, no bare console, and
 // standard output not a terminal. The graphics modes are refused.
 #include "display_device.h"
+#include "display_nothing.h"
 
 static bool show_text(std::string& why)
 {
@@ -14,36 +15,20 @@ static bool open(int16_t, std::string& why)
     return false;
 }
 
-static void close() {}
-
 static bool is_open()
 {
     return false;
 }
 
-static void present() {}
-
-static bool pump()
-{
-    return false;
-}
-
-static int64_t events_every_us()
-{
-    return -1;
-}
-
-static int64_t frame_us()
-{
-    return 0;
-}
-
-static void shutdown() {}
-
-static void note(const char*) {}
-
-static void toggle_full_screen() {}
-
-const display_device no_display = {"none", show_text, open,     close,    is_open, present,
-                                   pump,   events_every_us, frame_us, shutdown,
-                                   note,   toggle_full_screen};
+const display_device no_display = {"none",
+                                   show_text,
+                                   open,
+                                   display_does_nothing,
+                                   is_open,
+                                   display_does_nothing,
+                                   display_has_no_events,
+                                   display_never_looked_at_us,
+                                   display_has_no_frames_us,
+                                   display_does_nothing,
+                                   display_notes_nowhere,
+                                   display_does_nothing};

@@ -218,12 +218,13 @@ static bool write_all(int fd, const uint8_t* data, size_t length, std::string& w
     return true;
 }
 
-bool write_png(png_encoder& e, int fd, const uint8_t* pixels, int width, int height,
-               const uint32_t rgb[16], png_pixel_shape shape, std::string& why)
+const uint8_t* encode_png(png_encoder& e, const uint8_t* pixels, int width, int height,
+                          const uint32_t rgb[16], png_pixel_shape shape, size_t& size,
+                          std::string& why)
 {
     if (!make_room(e, width, height)) {
         why = "out of memory";
-        return false;
+        return nullptr;
     }
     pack(e, pixels, width, height);
     uint8_t* start = e.file.data();
@@ -234,12 +235,21 @@ bool write_png(png_encoder& e, int fd, const uint8_t* pixels, int width, int hei
     size_t compressed = compress_rows(e, rows_size(width, height), at, room);
     if (compressed == 0) {
         why = "the compressor failed";
-        return false;
+        return nullptr;
     }
     at += compressed;
     at = close_chunk(chunk, at);
     chunk = at;
     at = open_chunk(at, "IEND");
     at = close_chunk(chunk, at);
-    return write_all(fd, start, size_t(at - start), why);
+    size = size_t(at - start);
+    return start;
+}
+
+bool write_png(png_encoder& e, int fd, const uint8_t* pixels, int width, int height,
+               const uint32_t rgb[16], png_pixel_shape shape, std::string& why)
+{
+    size_t size = 0;
+    const uint8_t* png = encode_png(e, pixels, width, height, rgb, shape, size, why);
+    return png && write_all(fd, png, size, why);
 }

@@ -24,8 +24,15 @@ struct png_pixel_shape {
 // The shape of the pixels of a width by height screen shown at 4:3.
 png_pixel_shape shape_at_4_3(int width, int height);
 
-// Writes the picture (colour indices 0..15, rows of width) to the open
-// file fd (left open). False with the reason when it cannot be: the
-// system's, as strerror gives it, when a write fails.
+// The picture (colour indices 0..15, rows of width) as a PNG in the
+// encoder's own memory, valid until its next use: its start and size, or
+// nullptr with the reason.
+const uint8_t* encode_png(png_encoder& encoder, const uint8_t* pixels, int width, int height,
+                          const uint32_t rgb[16], png_pixel_shape shape, size_t& size,
+                          std::string& why);
+
+// Writes the picture to the open file fd (left open). False with the
+// reason when it cannot be: the system's, as strerror gives it, when a
+// write fails.
 bool write_png(png_encoder& encoder, int fd, const uint8_t* pixels, int width, int height,
                const uint32_t rgb[16], png_pixel_shape shape, std::string& why);

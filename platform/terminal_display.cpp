@@ -5,6 +5,7 @@
 #include <string>
 
 #include "display_device.h"
+#include "display_nothing.h"
 #include "monotonic.h"
 #include "framebuffer.h"
 #include "palette_rgb.h"
@@ -116,8 +117,6 @@ static void end_note()
     terminal_write("\x1b[23;2t");
 }
 
-static void toggle_full_screen() {}
-
 // A resize, or the terminal given back after Ctrl-Z: the picture is drawn
 // anew, fitted to the terminal as it is now.
 static bool pump()
@@ -154,4 +153,4 @@ static void shutdown()
 
 const display_device terminal_display = {"terminal", show_text, open,     close,    is_open,    present,
                                          pump,       events_every_us, frame_us, shutdown,
-                                         note,       toggle_full_screen};
+                                         note,       display_does_nothing};

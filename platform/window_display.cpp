@@ -31,7 +31,6 @@ static int64_t frame_period_us = 1000000 / 60;
 static bool graphics = false;
 static bool text_home = false;  // the window shows the text screen as well
 static bool visible = false;    // neither hidden nor minimised
-static bool whole_frame = true;  // the window's picture was lost or is stale
 static vga_font font;
 static uint32_t text_pixels[text_pixels_high * text_pixels_wide];
 static uint64_t text_shown_at = ~uint64_t(0);  // the console's change count when last shown
@@ -144,7 +143,6 @@ static bool make_window(std::string& why)
     if (!foreign)
         SDL_ShowWindow(window);
     visible = true;
-    whole_frame = true;
     SDL_DisplayMode mode;
     int display = SDL_GetWindowDisplayIndex(window);
     if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0)
@@ -174,7 +172,6 @@ static bool open(int16_t height, std::string& why)
     }
     graphics = true;
     tiles_wanted(true);
-    whole_frame = true;
     present();
     return true;
 }
@@ -205,7 +202,6 @@ static void close()
         destroy();
         return;
     }
-    whole_frame = true;
     text_shown_at = ~uint64_t(0);
     present();
 }
@@ -300,9 +296,7 @@ static void present_graphics()
     display_palette(screen.palette, screen.ega_colours, rgb);
     for (int i = 0; i < 16; ++i)
         colours[i] = output_colour(rgb[i]);
-    int count = tiles.all || whole_frame ? -1 : changed_parts(tiles, parts, most);
-    if (count == 0)
-        return;
+    int count = tiles.all ? -1 : changed_parts(tiles, parts, most);
     output_frame(parts, count < 0 ? 0 : count, count < 0, fill_graphics);
 }
 
@@ -316,7 +310,6 @@ static void present()
         present_graphics();
     else if (text_home)
         present_text();
-    whole_frame = false;
 }
 
 static bool pump()
@@ -357,7 +350,6 @@ static bool pump()
             case SDL_WINDOWEVENT_SIZE_CHANGED:
                 visible = !(SDL_GetWindowFlags(window) &
                             (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED));
-                whole_frame = true;
                 output_lost();
                 redraw = true;
                 break;

@@ -178,24 +178,6 @@ void output_lost()
     layout_valid = false;
 }
 
-bool output_in_step()
-{
-    if (on_surface || !renderer)
-        return false;
-    SDL_RendererInfo info;
-    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
-}
-
-const char* output_name()
-{
-    if (on_surface)
-        return "surface";
-    SDL_RendererInfo info;
-    if (renderer && SDL_GetRendererInfo(renderer, &info) == 0)
-        return info.name;
-    return "none";
-}
-
 static void surface_frame(const window_rect* parts, int count, bool whole, output_fill fill)
 {
     SDL_Surface* surface = SDL_GetWindowSurface(window);
@@ -301,6 +283,8 @@ void output_frame(const window_rect* parts, int count, bool whole, output_fill f
 {
     if (!window || source_w == 0)
         return;
+    if (count == 0 && !whole && layout_valid)
+        return;  // nothing changed, nothing lost
     if (on_surface)
         surface_frame(parts, count, whole, fill);
     else

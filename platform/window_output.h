@@ -27,15 +27,10 @@ uint32_t output_colour(uint32_t rgb);
 using output_fill = void (*)(const window_rect& part, uint32_t* pixels, int pitch);
 
 // Shows a frame: the given parts of the source changed (all of it when
-// whole), the rest is as last shown.
+// whole), the rest is as last shown; nothing when none changed and the
+// window lost nothing since.
 void output_frame(const window_rect* parts, int count, bool whole, output_fill fill);
 
 // The window's size changed or its contents were lost: the next frame
 // must be whole.
 void output_lost();
-
-// Whether the window system delivers frames in step with the monitor.
-bool output_in_step();
-
-// The renderer's name ("opengl", "software", ...) or "surface".
-const char* output_name();

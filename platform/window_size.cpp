@@ -26,7 +26,9 @@ static double xft_scale(const char* resources)
     return 1;
 }
 
-double desktop_scale_from(const char* gdk_scale, const char* resources)
+// How many device pixels a desktop pixel is on X11: GDK_SCALE, else the
+// resources' Xft.dpi against 96; 1 elsewhere, where SDL itself scales.
+static double desktop_scale_from(const char* gdk_scale, const char* resources)
 {
     if (gdk_scale && *gdk_scale) {
         char* end = nullptr;
@@ -37,7 +39,7 @@ double desktop_scale_from(const char* gdk_scale, const char* resources)
     return xft_scale(resources);
 }
 
-double desktop_scale()
+static double desktop_scale()
 {
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!driver || std::strcmp(driver, "x11") != 0)
