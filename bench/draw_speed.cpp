@@ -40,7 +40,7 @@
 #include "figure.h"
 #include "geometry.h"
 #include "rand15.h"
-#include "raster.h"
+#include "screen/raster.h"
 
 namespace {
 

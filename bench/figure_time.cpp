@@ -13,7 +13,7 @@
 #include "figure.h"
 #include "geometry.h"
 #include "rand15.h"
-#include "settings.h"
+#include "machine/settings.h"
 
 static int16_t pen_x, pen_y;
 static int64_t pixels;

@@ -26,11 +26,11 @@
 #include "draw.h"
 #include "figure.h"
 #include "geometry.h"
-#include "palette_rgb.h"
+#include "screen/palette_rgb.h"
 #include "rand15.h"
-#include "raster.h"
-#include "settings.h"
-#include "terminal_picture.h"
+#include "screen/raster.h"
+#include "machine/settings.h"
+#include "displays/terminal/terminal_picture.h"
 
 static long allocations;
 

@@ -10,8 +10,8 @@
 #include <unistd.h>
 
 #include "display.h"
-#include "png_file.h"
-#include "text_render.h"
+#include "screen/png_file.h"
+#include "text/text_render.h"
 #include "title.h"
 
 static text_screen screen;

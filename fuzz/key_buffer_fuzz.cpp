@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <deque>
 
-#include "key_buffer.h"
+#include "keys/key_buffer.h"
 
 namespace {
 

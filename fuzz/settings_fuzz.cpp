@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "settings.h"
+#include "machine/settings.h"
 
 namespace {
 

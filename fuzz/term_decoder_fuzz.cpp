@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "term_decoder.h"
+#include "keys/term_decoder.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <random>
 
-#include "changed_tiles.h"
-#include "raster.h"
+#include "screen/changed_tiles.h"
+#include "screen/raster.h"
 
 namespace {
 

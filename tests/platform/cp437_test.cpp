@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "cp437.h"
+#include "text/cp437.h"
 
 namespace {
 

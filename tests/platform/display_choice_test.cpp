@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "display_choice.h"
+#include "displays/display_table.h"
 
 namespace {
 

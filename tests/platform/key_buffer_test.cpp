@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "key_buffer.h"
+#include "keys/key_buffer.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "key_buffer.h"
-#include "key_delivery.h"
+#include "keys/key_buffer.h"
+#include "keys/key_delivery.h"
 #include "recorded_hotkeys.h"
-#include "term_decoder.h"
-#include "window_keys.h"
+#include "keys/term_decoder.h"
+#include "displays/window/window_keys.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "palette_rgb.h"
+#include "screen/palette_rgb.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "picture_fit.h"
+#include "displays/terminal/picture_fit.h"
 
 namespace {
 

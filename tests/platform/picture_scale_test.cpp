@@ -3,8 +3,8 @@
 #include <ostream>
 #include <vector>
 
-#include "picture_scale.h"
-#include "raster.h"
+#include "displays/terminal/picture_scale.h"
+#include "screen/raster.h"
 
 namespace {
 

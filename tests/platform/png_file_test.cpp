@@ -10,7 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "png_file.h"
+#include "screen/png_file.h"
 
 namespace {
 

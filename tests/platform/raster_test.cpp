@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "old_raster.h"
-#include "raster.h"
+#include "screen/raster.h"
 
 namespace {
 

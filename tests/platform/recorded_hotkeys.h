@@ -2,6 +2,6 @@
 #pragma once
 #include <vector>
 
-#include "hotkeys.h"
+#include "keys/hotkeys.h"
 
 extern std::vector<hotkey> hotkeys_run;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "term_decoder.h"
+#include "keys/term_decoder.h"
 
 namespace {
 

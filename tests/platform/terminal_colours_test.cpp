@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "terminal_colours.h"
+#include "displays/terminal/terminal_colours.h"
 
 namespace {
 

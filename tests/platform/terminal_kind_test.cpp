@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "terminal_kind.h"
+#include "displays/terminal/terminal_kind.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "picture_fit.h"
-#include "raster.h"
-#include "terminal_picture.h"
+#include "displays/terminal/picture_fit.h"
+#include "screen/raster.h"
+#include "displays/terminal/terminal_picture.h"
 #include "terminal_screen.h"
 
 namespace {

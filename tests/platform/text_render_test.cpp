@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "text_render.h"
+#include "text/text_render.h"
 
 namespace {
 

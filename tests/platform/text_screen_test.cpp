@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "text_screen.h"
+#include "text/text_screen.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "cp437.h"
-#include "psf_font.h"
-#include "vga_font.h"
+#include "text/cp437.h"
+#include "text/psf_font.h"
+#include "text/vga_font.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "whole_file.h"
+#include "saving/whole_file.h"
 
 static int renames_refused = 0;
 

@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "whole_file.h"
+#include "saving/whole_file.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <random>
 #include <vector>
 
-#include "window_scale.h"
+#include "displays/window/window_scale.h"
 
 namespace {
 

@@ -1,0 +1,156 @@
+// The graphics screen drawn in the terminal itself (over SSH, on a server,
+// in a container): on the alternate screen, so that leaving the mode
+// brings the text screen back as it was. Keys come from the terminal as in
+// text mode.
+#include <string>
+
+#include "displays/display_device.h"
+#include "displays/display_nothing.h"
+#include "host/monotonic.h"
+#include "screen/framebuffer.h"
+#include "screen/palette_rgb.h"
+#include "machine/settings.h"
+#include "host/tty.h"
+#include "terminal_picture.h"
+
+extern "C" char** environ;
+
+static bool opened = false;
+static std::string frame;  // kept, so that frames do not allocate
+static tty_extent last_size = {0, 0, 0, 0};
+static int drawn_at_count = 0;  // the terminal's redraw count when last drawn whole
+static bool heavy_frames = false;  // every frame a whole image
+static int64_t note_until_us = -1;  // the terminal's title is a note's until then
+constexpr int64_t note_us = 2000000;
+
+static picture_choice choice()
+{
+    switch (settings.drawing) {
+    case terminal_drawing::kitty: return picture_choice::kitty;
+    case terminal_drawing::sixel: return picture_choice::sixel;
+    case terminal_drawing::symbols: return picture_choice::symbols;
+    case terminal_drawing::best: break;
+    }
+    return picture_choice::best;
+}
+
+static bool show_text(std::string& why)
+{
+    why = "the terminal display shows no text screen";
+    return false;
+}
+
+static bool open(int16_t, std::string& why)
+{
+    if (!stdout_is_terminal()) {
+        why = "standard output is not a terminal";
+        return false;
+    }
+    terminal_kind kind = detect_terminal(choice(), environ);
+    terminal_picture_setup(kind);
+    // Whole images each frame (kitty's, or sixels by the row) are heavy:
+    // fewer of them, so a picture over SSH stays well under a megabyte a
+    // second.
+    heavy_frames = kind.picture == picture_kind::kitty ||
+                   (kind.picture == picture_kind::sixel && !kind.image_layers);
+    tty_enter_alternate();
+    last_size = tty_measure();
+    drawn_at_count = tty_redraw_count();
+    opened = true;
+    return true;
+}
+
+static void close()
+{
+    if (!opened)
+        return;
+    opened = false;
+    tty_leave_alternate();
+}
+
+static bool is_open()
+{
+    return opened;
+}
+
+// Each frame goes out in one write, and only what changed since the last;
+// a terminal slower than the frames holds the write back, so frames never
+// pile up in it.
+static void present()
+{
+    if (!opened)
+        return;
+    tty_extent size = tty_measure();
+    if (size.cols != last_size.cols || size.rows != last_size.rows ||
+        size.px_w != last_size.px_w || size.px_h != last_size.px_h) {
+        terminal_picture_redraw_all();
+        tty_write("\x1b[2J");
+        last_size = size;
+    }
+    uint32_t rgb[16];
+    display_palette(screen.palette, screen.ega_colours, rgb);
+    terminal_picture_render(&screen.pixels[0][0], screen.height, rgb,
+                            terminal_size{size.cols, size.rows, size.px_w, size.px_h}, frame);
+    if (!frame.empty())
+        tty_write(frame.data(), frame.size());
+}
+
+// A note in the terminal's title (OSC 2), the title it had kept on the
+// terminal's stack of titles to come back when the note is done.
+static void note(const char* text)
+{
+    if (!stdout_is_terminal())
+        return;
+    if (note_until_us < 0)
+        tty_write("\x1b[22;2t");
+    tty_write("\x1b]2;");
+    tty_write(text);
+    tty_write("\x1b\\");
+    note_until_us = monotonic_us() + note_us;
+}
+
+static void end_note()
+{
+    if (note_until_us < 0)
+        return;
+    note_until_us = -1;
+    tty_write("\x1b[23;2t");
+}
+
+// A resize, or the terminal given back after Ctrl-Z: the picture is drawn
+// anew, fitted to the terminal as it is now.
+static bool pump()
+{
+    if (note_until_us >= 0 && monotonic_us() >= note_until_us)
+        end_note();
+    if (opened && tty_redraw_count() != drawn_at_count) {
+        drawn_at_count = tty_redraw_count();
+        tty_enter_alternate();
+        tty_write("\x1b[2J");
+        terminal_picture_redraw_all();
+        present();
+    }
+    return false;
+}
+
+static int64_t events_every_us()
+{
+    return -1;
+}
+
+// About 20 frames a second of block symbols or layered sixels: enough to
+// watch, modest over SSH; 5 of whole images.
+static int64_t frame_us()
+{
+    return heavy_frames ? 200000 : 50000;
+}
+
+static void shutdown()
+{
+    end_note();
+    close();
+}
+
+const display_device terminal_display = {"terminal", show_text, open,     close,    is_open,    present,
+                                         pump,       events_every_us, frame_us, shutdown,
+                                         note,       display_does_nothing};

@@ -1,0 +1,388 @@
+// The graphics screen in a real window (SDL2), shown at its monitor shape,
+// 4:3, scaled sharply; where there is no terminal, the text screen too, in
+// the VGA's font, 9 pixels a character as the VGA drew it. Keys typed into
+// it go to the keyboard buffer.
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "screen/changed_tiles.h"
+#include "text/console.h"
+#include "displays/display_device.h"
+#include "displays/display_wake.h"
+#include "screen/framebuffer.h"
+#include "screen/palette_rgb.h"
+#include "host/program_name.h"
+#include "screensaver_window.h"
+#include "text/text_render.h"
+#include "text/vga_font.h"
+#include "window_frame.h"
+#include "window_output.h"
+#include "window_size.h"
+#include "window_keys.h"
+#include "x11_guard.h"
+
+static SDL_Window* window = nullptr;
+static bool video_ready = false;
+static int64_t frame_period_us = 1000000 / 60;
+static bool graphics = false;
+static bool text_home = false;  // the window shows the text screen as well
+static bool visible = false;    // neither hidden nor minimised
+static vga_font font;
+static uint32_t text_pixels[text_pixels_high * text_pixels_wide];
+static uint64_t text_shown_at = ~uint64_t(0);  // the console's change count when last shown
+static uint32_t colours[16];  // the palette in the window's pixel format
+
+// SDL and the libraries under it report their probing on standard error
+// (no Wayland socket, XDG_RUNTIME_DIR unset): never over the text screen.
+class quiet_stderr {
+public:
+    quiet_stderr() : saved(dup(STDERR_FILENO))
+    {
+        int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved >= 0 && null >= 0)
+            dup2(null, STDERR_FILENO);
+        if (null >= 0)
+            ::close(null);
+    }
+    ~quiet_stderr()
+    {
+        if (saved >= 0) {
+            dup2(saved, STDERR_FILENO);
+            ::close(saved);
+        }
+    }
+    quiet_stderr(const quiet_stderr&) = delete;
+    quiet_stderr& operator=(const quiet_stderr&) = delete;
+
+private:
+    int saved;
+};
+
+static bool init_video(std::string& why)
+{
+    if (video_ready)
+        return true;
+    // The X11 screensaver stays on; a line-art show is one itself.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    quiet_stderr quiet;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        why = SDL_GetError();
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    // These show nothing to anyone.
+    if (driver && (!std::strcmp(driver, "dummy") || !std::strcmp(driver, "offscreen"))) {
+        why = std::string("video driver ") + driver + " shows no picture";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    x11_guard_start();
+    video_ready = true;
+    return true;
+}
+
+static void close();
+static void present();
+static void destroy();
+
+// The X connection wakes the platform as events come, so that it need not
+// look every few milliseconds; elsewhere the events are looked at often.
+static Display* x_display = nullptr;
+
+static bool x_events_queued()
+{
+    return x_display && XEventsQueued(x_display, QueuedAlready) > 0;
+}
+
+static void wake_on_events()
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return;
+    x_display = info.info.x11.display;
+    set_display_wake({ConnectionNumber(x_display), x_events_queued});
+}
+
+static bool make_window(std::string& why)
+{
+    if (window)
+        return true;
+    if (!init_video(why))
+        return false;
+    bool console = !std::strcmp(SDL_GetCurrentVideoDriver(), "KMSDRM");
+    int w, h;
+    window_size(w, h);
+    // Hidden until the renderer is made and the window watched: an OpenGL
+    // renderer makes the window anew, and a window shown before that would
+    // be one that a person could close while its successor carried on.
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
+    if (console)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const char* title = program_name();
+    quiet_stderr quiet;  // the GL drivers' own complaints while they probe
+    // A screensaver's window is drawn in as it is: shown, and sized by it.
+    bool foreign = screensaver_window_named();
+    window = foreign ? screensaver_window_open(why)
+                     : SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
+                                        h, flags);
+    if (!window || !output_open(window, why)) {
+        if (!window && !foreign)
+            why = SDL_GetError();
+        destroy();
+        return false;
+    }
+    x11_guard_watch(window);
+    wake_on_events();
+    if (!foreign)
+        SDL_ShowWindow(window);
+    visible = true;
+    SDL_DisplayMode mode;
+    int display = SDL_GetWindowDisplayIndex(window);
+    if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0)
+        frame_period_us = 1000000 / mode.refresh_rate;
+    SDL_StartTextInput();
+    return true;
+}
+
+static bool show_text(std::string& why)
+{
+    if (!load_vga_font(nullptr, font, why) || !make_window(why) ||
+        !output_source(text_pixels_wide, text_pixels_high, why))
+        return false;
+    text_home = true;
+    text_shown_at = ~uint64_t(0);
+    present();
+    return true;
+}
+
+static bool open(int16_t height, std::string& why)
+{
+    if (!make_window(why))
+        return false;
+    if (!output_source(screen_width, height, why)) {
+        close();
+        return false;
+    }
+    graphics = true;
+    tiles_wanted(true);
+    present();
+    return true;
+}
+
+static void destroy()
+{
+    x11_guard_forget();
+    if (window)
+        window_frame_forget();
+    set_display_wake({-1, nullptr});
+    x_display = nullptr;
+    output_close();
+    if (window)
+        SDL_DestroyWindow(window);
+    window = nullptr;
+    graphics = false;
+    visible = false;
+    tiles_wanted(false);
+}
+
+// Back to text mode: the window goes, unless it shows the text screen too.
+static void close()
+{
+    graphics = false;
+    tiles_wanted(false);
+    std::string why;
+    if (!text_home || !window || !output_source(text_pixels_wide, text_pixels_high, why)) {
+        destroy();
+        return;
+    }
+    text_shown_at = ~uint64_t(0);
+    present();
+}
+
+static void shutdown()
+{
+    text_home = false;
+    destroy();
+    if (video_ready)
+        SDL_Quit();
+    video_ready = false;
+}
+
+static bool is_open()
+{
+    return window != nullptr && graphics;
+}
+
+static int64_t frame_us()
+{
+    return frame_period_us;
+}
+
+// The window's events are looked at every 10 ms while the program waits,
+// or, where its connection wakes the platform, twice a second for what
+// SDL itself keeps.
+static int64_t events_every_us()
+{
+    if (!window)
+        return -1;
+    return x_display ? 500000 : 10000;
+}
+
+static void fill_text(const window_rect& part, uint32_t* pixels, int pitch)
+{
+    for (int y = 0; y < part.h; ++y) {
+        const uint32_t* row = text_pixels + (part.y + y) * text_pixels_wide + part.x;
+        for (int x = 0; x < part.w; ++x)
+            pixels[y * pitch + x] = output_colour(row[x]);
+    }
+}
+
+static void present_text()
+{
+    text_shown_at = console_changes();
+    render_text_screen(console_screen(), font, text_pixels);
+    output_frame(nullptr, 0, true, fill_text);
+}
+
+static void fill_graphics(const window_rect& part, uint32_t* pixels, int pitch)
+{
+    for (int y = 0; y < part.h; ++y) {
+        const uint8_t* row = &screen.pixels[part.y + y][part.x];
+        uint32_t* out = pixels + y * pitch;
+        for (int x = 0; x < part.w; ++x)
+            out[x] = colours[row[x] & 15];
+    }
+}
+
+// The changed tiles, a run of them along a row of tiles at a time.
+static int changed_parts(const tile_map& tiles, window_rect* parts, int most)
+{
+    int count = 0;
+    for (int band = 0; band < tiles_down && band * tile_size < screen.height; ++band) {
+        int height = screen.height - band * tile_size;
+        if (height > tile_size)
+            height = tile_size;
+        for (int x = 0; x < tiles_across;) {
+            if (!tile_changed(tiles, x, band)) {
+                ++x;
+                continue;
+            }
+            int run = x + 1;
+            while (run < tiles_across && tile_changed(tiles, run, band))
+                ++run;
+            if (count == most)
+                return -1;
+            parts[count++] = {x * tile_size, band * tile_size, (run - x) * tile_size, height};
+            x = run;
+        }
+    }
+    return count;
+}
+
+static void present_graphics()
+{
+    static window_rect parts[tiles_across * tiles_down / 2];
+    constexpr int most = int(sizeof parts / sizeof parts[0]);
+    tile_map tiles;
+    tiles_take(tiles);
+    uint32_t rgb[16];
+    display_palette(screen.palette, screen.ega_colours, rgb);
+    for (int i = 0; i < 16; ++i)
+        colours[i] = output_colour(rgb[i]);
+    int count = tiles.all ? -1 : changed_parts(tiles, parts, most);
+    output_frame(parts, count < 0 ? 0 : count, count < 0, fill_graphics);
+}
+
+// Nothing is converted or sent while no one can see the window; it is
+// drawn whole when it shows again.
+static void present()
+{
+    if (!window || !visible)
+        return;
+    if (graphics)
+        present_graphics();
+    else if (text_home)
+        present_text();
+}
+
+static bool pump()
+{
+    if (!window)
+        return false;
+    SDL_Event event;
+    bool redraw = false;
+    bool closing = false;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+        case SDL_QUIT:
+            closing = true;
+            break;
+        case SDL_KEYDOWN:
+            window_key_down(event.key);
+            break;
+        case SDL_KEYUP:
+            window_key_up(event.key);
+            break;
+        case SDL_TEXTINPUT:
+            window_text_input(event.text.text);
+            break;
+        case SDL_SYSWMEVENT:
+            x11_guard_event(event.syswm.msg);
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE)
+                closing = true;
+            switch (event.window.event) {
+            case SDL_WINDOWEVENT_HIDDEN:
+            case SDL_WINDOWEVENT_MINIMIZED:
+                visible = false;
+                break;
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                visible = !(SDL_GetWindowFlags(window) &
+                            (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED));
+                output_lost();
+                redraw = true;
+                break;
+            default:
+                break;
+            }
+            break;
+        default:
+            break;
+        }
+        window_frame_event(window, event);
+    }
+    window_frame_tick(window, graphics);
+    // The text screen is shown as the program writes it.
+    if (!graphics && text_home && console_changes() != text_shown_at)
+        redraw = true;
+    if (redraw && !closing)
+        present();
+    return closing;
+}
+
+static void note(const char* text)
+{
+    if (window)
+        window_frame_note(window, text);
+}
+
+static void toggle_full_screen()
+{
+    if (window)
+        window_frame_toggle_full_screen(window);
+}
+
+const display_device window_display = {"window", show_text, open,     close,    is_open,  present,
+                                       pump,     events_every_us, frame_us, shutdown,
+                                       note,     toggle_full_screen};

@@ -1,0 +1,45 @@
+// The terminal the program runs in: its line discipline and its output.
+#pragma once
+#include <cstddef>
+
+// Puts a terminal on standard input into raw mode without echo (Ctrl-C
+// stays SIGINT).
+void tty_start();
+
+// Back to the modes found at start, the main screen shown again if the
+// alternate one was in use; safe inside a signal handler.
+void tty_restore();
+
+// The alternate screen, cursor hidden, for a picture drawn over the whole
+// terminal; leaving it brings the text screen back as it was.
+void tty_enter_alternate();
+void tty_leave_alternate();
+
+// The terminal's size in cells and, where it tells, in pixels (0 when not).
+struct tty_extent {
+    int cols, rows, px_w, px_h;
+};
+tty_extent tty_measure();
+
+// The terminal was resized or given back to us (after Ctrl-Z, fg): what is
+// drawn on it must be drawn again. Safe inside a signal handler.
+void tty_note_redraw();
+// Grows with each such note; whoever draws on the terminal keeps the count
+// it last drew at.
+int tty_redraw_count();
+
+// Whether the alternate screen is in use (a picture drawn over the text).
+bool tty_in_alternate();
+
+// Raw mode again after the terminal was handed back (Ctrl-Z, fg).
+void tty_resume();
+
+// Whether standard input is a terminal whose modes were taken.
+bool tty_taken();
+
+bool stdin_is_terminal();
+bool stdout_is_terminal();
+
+// Writes all bytes to standard output, unbuffered.
+void tty_write(const char* bytes, size_t count);
+void tty_write(const char* text);

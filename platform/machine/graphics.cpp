@@ -1,0 +1,87 @@
+// Drawing into the graphics screen.
+#include <cstring>
+
+#include "screen/changed_tiles.h"
+#include "text/console.h"
+#include "display.h"
+#include "saving/figure_saver.h"
+#include "screen/framebuffer.h"
+#include "keys/key_sources.h"
+#include "pacing.h"
+#include "presenter.h"
+#include "quit.h"
+#include "screen/raster.h"
+#include "start.h"
+#include "video_mode.h"
+
+static uint8_t current_colour = 15;
+static int16_t current_x = 0;
+static int16_t current_y = 0;
+
+// The figure limit reached, or the user closed the window while the
+// platform rested: the run ends as ESC ends it.
+static void end_if(bool limit_reached)
+{
+    if (limit_reached || close_requested())
+        quit_run();
+}
+
+void remap_all_palette(const int32_t palette[16])
+{
+    if (!in_graphics_mode())
+        return;
+    end_if(figure_finished());
+    pace_new_picture();
+    end_if(false);
+    std::memcpy(screen.palette, palette, sizeof screen.palette);
+    tiles_mark_all();
+    screen_changed();
+}
+
+void clear_screen()
+{
+    ensure_session();
+    if (!in_graphics_mode()) {
+        console_clear();
+        return;
+    }
+    end_if(figure_finished());
+    std::memset(screen.pixels, 0, sizeof screen.pixels);
+    tiles_mark_all();
+    screen_changed();
+}
+
+void set_colour(int16_t index)
+{
+    current_colour = uint8_t(index & 15);
+}
+
+void move_to(int16_t x, int16_t y)
+{
+    current_x = x;
+    current_y = y;
+}
+
+static void draw(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint8_t colour)
+{
+    if (!in_graphics_mode())
+        return;
+    int32_t pixels = raster_line(&screen.pixels[0][0], screen_width, screen.height, x0, y0, x1,
+                                 y1, colour);
+    tiles_mark_line(x0, y0, x1, y1);
+    figure_touched();
+    pace_pixels(pixels);
+    end_if(false);
+}
+
+void line_to(int16_t x, int16_t y)
+{
+    draw(current_x, current_y, x, y, current_colour);
+    current_x = x;
+    current_y = y;
+}
+
+void draw_line(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour)
+{
+    draw(x1, y1, x2, y2, uint8_t(colour & 15));
+}

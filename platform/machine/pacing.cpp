@@ -1,0 +1,75 @@
+#include "pacing.h"
+
+#include "displays/display_device.h"
+#include "rest.h"
+#include "host/monotonic.h"
+#include "presenter.h"
+#include "settings.h"
+
+static int64_t origin_us = 0;
+static int64_t drawn = 0;
+static int32_t pending = 0;
+static int32_t pixels_per_check = 8192;
+static int64_t last_picture_us = -1000000;
+constexpr int64_t picture_gap_us = 1000000 / 3;
+
+// Pixels between two looks at the clock: a frame's worth where the
+// picture is shown (drawn sooner, it would show no sooner), else about
+// 4 ms of drawing; at full speed a batch of about 30 microseconds, well
+// inside the millisecond at which keys are looked at, yet few enough looks
+// that the clock (slow on some virtual machines) costs nothing to speak of.
+static int32_t check_every()
+{
+    if (settings.speed == 0)
+        return 65536;
+    int64_t period_us = display().frame_us();
+    if (period_us < 4000)
+        period_us = 4000;
+    int64_t pixels = settings.speed * period_us / 1000000;
+    return int32_t(pixels < 64 ? 64 : pixels > 1000000 ? 1000000 : pixels);
+}
+
+void pacing_restart()
+{
+    pixels_per_check = check_every();
+    origin_us = monotonic_us();
+    drawn = 0;
+    pending = 0;
+}
+
+void pace_pixels(int32_t count)
+{
+    screen_changed();
+    pending += count;
+    if (pending < pixels_per_check)
+        return;
+    drawn += pending;
+    pending = 0;
+    int64_t now = monotonic_us();
+    // Keys are taken in while drawing too, so each is timed as it comes.
+    keep_up(now);
+    if (settings.speed == 0)
+        return;
+    int64_t target = origin_us + drawn * 1000000 / settings.speed;
+    if (target < now - 100000) {
+        // Far behind (a slow host, a stalled display): carry on from here
+        // rather than race to catch up.
+        pacing_restart();
+        return;
+    }
+    if (target > now + 500)
+        rest_until(target, false);
+}
+
+void pace_new_picture()
+{
+    if (display().frame_us() <= 0)
+        return;  // shown to no one
+    int64_t until = last_picture_us + picture_gap_us;
+    bool waits = monotonic_us() < until;
+    if (waits)
+        rest_until(until, false);
+    last_picture_us = monotonic_us();
+    if (waits)
+        pacing_restart();  // the new figure is drawn at the adapter's pace, not in a burst
+}

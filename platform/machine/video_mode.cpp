@@ -1,0 +1,97 @@
+#include "video_mode.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "text/console.h"
+#include "display.h"
+#include "displays/display_device.h"
+#include "saving/figure_saver.h"
+#include "screen/framebuffer.h"
+#include "saving/gallery_progress.h"
+#include "pacing.h"
+#include "host/program_name.h"
+#include "start.h"
+#include "settings.h"
+
+framebuffer screen;
+static bool graphics = false;
+static std::string refusal;  // why a display could not be opened
+
+bool in_graphics_mode()
+{
+    return graphics;
+}
+
+static bool adapter_has(int16_t mode)
+{
+    switch (settings.adapter) {
+    case adapter_kind::vga:
+        return mode == mode_vga_640x480 || mode == mode_ega_640x350;
+    case adapter_kind::ega:
+        return mode == mode_ega_640x350;
+    case adapter_kind::none:
+        return false;
+    }
+    return false;
+}
+
+void explain_refusal()
+{
+    if (refusal.empty())
+        return;
+    console_finish();
+    std::fprintf(stderr,
+                 "%s: no display could be opened (%s); PRISMO_DISPLAY=headless draws without one\n",
+                 program_name(), refusal.c_str());
+}
+
+int16_t set_video_mode(int16_t mode)
+{
+    ensure_session();
+    if (!adapter_has(mode))
+        return 0;
+    int16_t height = mode == mode_vga_640x480 ? 480 : 350;
+    if (graphics)
+        restore_video_mode();
+    screen.height = height;
+    screen.ega_colours = mode == mode_ega_640x350;
+    std::memset(screen.pixels, 0, sizeof screen.pixels);
+    // A mode switch loads the adapter's default palette; the programs load
+    // their own before drawing, so black is as good as any.
+    std::memset(screen.palette, 0, sizeof screen.palette);
+    if (!display().open(height, refusal) && !(fall_back_display() && display().open(height, refusal)))
+        return 0;
+    refusal.clear();
+    graphics = true;
+    pacing_restart();
+    return 1;
+}
+
+void restore_video_mode()
+{
+    ensure_session();
+    bool limit_reached = false;
+    if (graphics) {
+        limit_reached = figure_finished();
+        display().close();
+        graphics = false;
+    }
+    // The clear below takes the progress line too; erased first all the
+    // same, so that it is known to be gone.
+    gallery_progress_erase();
+    console_clear();
+    // The last figure allowed was finished on the way out: the run ends
+    // here, as ESC ends it.
+    if (limit_reached)
+        std::exit(0);
+}
+
+void set_cursor(int16_t row, int16_t column)
+{
+    ensure_session();
+    if (!graphics)
+        console_set_cursor(row, column);
+}

@@ -1,0 +1,192 @@
+#include "figure_saver.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "screen/framebuffer.h"
+#include "screen/palette_rgb.h"
+#include "exits/failure.h"
+#include "gallery_progress.h"
+#include "picture_names.h"
+#include "picture_writers.h"
+#include "host/program_name.h"
+#include "machine/settings.h"
+#include "whole_file.h"
+
+static bool touched = false;
+static int64_t finished_count = 0;
+static long next_number = 1;
+static bool failure_told = false;
+
+static std::string picture_name(long number)
+{
+    char name[64];
+    std::snprintf(name, sizeof name, "%s-%05ld.png", program_name(), number);
+    return name;
+}
+
+// A picture is written under a hidden name of this process's, which
+// viewers and the numbering pass over, and takes its own name only when
+// whole.
+static std::string hidden_name(const std::string& name)
+{
+    return "." + name + "." + std::to_string(getpid());
+}
+
+static std::string system_reason(const char* what)
+{
+    return std::string(what) + ": " + std::strerror(errno);
+}
+
+// What saving does, tried once with a file of no picture's name: made,
+// named, removed.
+static bool try_a_file(const std::string& folder, std::string& why)
+{
+    std::string named = folder + "/" + hidden_name(std::string(program_name()) + "-check");
+    std::string name = named + ".part";
+    int fd = create_new_file(name.c_str());
+    if (fd < 0) {
+        why = system_reason("cannot make a file in it");
+        return false;
+    }
+    close(fd);
+    if (!give_name(name.c_str(), named.c_str())) {
+        why = system_reason("cannot name a file in it");
+        unlink(name.c_str());
+        return false;
+    }
+    if (unlink(named.c_str()) != 0) {
+        why = system_reason("cannot remove a file from it");
+        return false;
+    }
+    return true;
+}
+
+bool saver_prepare(const std::string& folder, std::string& why)
+{
+    if (mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
+        why = system_reason("cannot make the folder");
+        return false;
+    }
+    struct stat info;
+    if (stat(folder.c_str(), &info) != 0) {
+        bool link = lstat(folder.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+        why = link ? "it is a link that leads nowhere" : system_reason("cannot reach it");
+        return false;
+    }
+    if (!S_ISDIR(info.st_mode)) {
+        why = "it is not a folder";
+        return false;
+    }
+    return try_a_file(folder, why);
+}
+
+void figure_touched()
+{
+    touched = true;
+}
+
+static std::string cannot_save_message(long number, const std::string& why)
+{
+    return "PRISMO_SAVE: cannot save " + picture_name(number) + " in " +
+           quoted_value(settings.save_dir.c_str()) + ": " + why;
+}
+
+[[noreturn]] static void cannot_save(long number, const std::string& why)
+{
+    failure_told = true;
+    fail_run(cannot_save_message(number, why).c_str());
+}
+
+// The first picture the writers could not write ends the run, once those
+// before it are saved.
+[[noreturn]] static void writers_failed()
+{
+    long number = 0;
+    std::string why;
+    writers_wait(number, why);
+    cannot_save(number, why);
+}
+
+// The copy for the writers goes by the caches, which keep the screen
+// the next figure is drawn in; it is whole in memory before the writers
+// are told of it.
+static void copy_past_the_caches(uint8_t* to, const uint8_t* from, size_t size)
+{
+#if defined(__SSE2__)
+    size_t head = (16 - reinterpret_cast<uintptr_t>(to) % 16) % 16;
+    if (head > size)
+        head = size;
+    std::memcpy(to, from, head);
+    size_t at = head;
+    for (; at + 16 <= size; at += 16)
+        _mm_stream_si128(reinterpret_cast<__m128i*>(to + at),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at)));
+    std::memcpy(to + at, from + at, size - at);
+    _mm_sfence();
+#else
+    std::memcpy(to, from, size);
+#endif
+}
+
+// The screen goes to the writers as it is now, with the palette it was
+// drawn in and the next number; the drawing goes on while it is written.
+// The writers pass over numbers whose names are taken, as they name the
+// pictures in order, so the folder is not looked at here.
+static void save()
+{
+    if (!writers_started()) {
+        std::string why;
+        if (!writers_start(settings.save_dir, program_name(), why))
+            cannot_save(next_number, why);
+    }
+    picture_job* job = writers_job();
+    if (!job)
+        writers_failed();
+    job->number = next_number++;
+    job->height = screen.height;
+    copy_past_the_caches(&job->pixels[0][0], &screen.pixels[0][0],
+                         sizeof job->pixels[0] * size_t(screen.height));
+    display_palette(screen.palette, screen.ega_colours, job->rgb);
+    writers_hand_over();
+}
+
+bool figure_finished()
+{
+    if (!touched)
+        return false;
+    touched = false;
+    ++finished_count;
+    if (!settings.save_dir.empty()) {
+        save();
+        // What is on the disk, not what is on its way there.
+        gallery_progress_saved(writers_named());
+    }
+    return settings.figures > 0 && finished_count >= settings.figures;
+}
+
+void saver_drain()
+{
+    long number = 0;
+    std::string why;
+    if (!writers_wait(number, why))
+        cannot_save(number, why);
+    if (writers_started())
+        gallery_progress_saved(writers_named());
+}
+
+std::string saver_stop()
+{
+    long number = 0;
+    std::string why;
+    bool saved = writers_wait(number, why);
+    writers_stop();
+    return saved || failure_told ? std::string() : cannot_save_message(number, why);
+}
