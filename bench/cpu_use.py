@@ -18,6 +18,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+from support import clean_env, wait_until  # noqa: E402
 from xserver import Cleanups, XServer, start_xterm  # noqa: E402
 
 # The program opens the largest 4:3 size in steps of 320x240 that fits in
@@ -48,14 +49,14 @@ def memory_kb(pid):
 
 def program_pid(term, program):
     """The program's process: the xterm's child running it."""
-    deadline = time.monotonic() + 10
-    while time.monotonic() < deadline:
-        found = subprocess.run(["pgrep", "-P", str(term.pid), "-f", "^" + program],
-                               capture_output=True, text=True).stdout.split()
-        if found:
-            return int(found[0])
-        time.sleep(0.1)
-    raise SystemExit("%s did not start in the xterm" % program)
+    def found():
+        return subprocess.run(["pgrep", "-P", str(term.pid), "-f", "^" + program],
+                              capture_output=True, text=True).stdout.split()
+
+    pids = wait_until(found, 10, every=0.1)
+    if not pids:
+        raise SystemExit("%s did not start in the xterm" % program)
+    return int(pids[0])
 
 
 def measure(pids, seconds):
@@ -94,8 +95,7 @@ def main():
 
     owner = Cleanups()
     x = XServer(owner, size=SCREEN)
-    env = {k: v for k, v in os.environ.items() if not k.startswith("PRISMO_")}
-    term, terminal = start_xterm(x, [program], env)
+    term, terminal = start_xterm(x, [program], clean_env())
     try:
         pid = program_pid(term, program)
         time.sleep(SETTLE)

@@ -13,13 +13,15 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+from support import clean_env  # noqa: E402
+
 
 def rate(program, figures, processors):
     folder = tempfile.mkdtemp(prefix="prismo-gallery-")
     try:
-        env = {k: v for k, v in os.environ.items() if not k.startswith("PRISMO_")}
-        env.update(PRISMO_DISPLAY="headless", PRISMO_SPEED="max", PRISMO_SAVE=folder,
-                   PRISMO_FIGURES=str(figures), PRISMO_CLOCK="10:00:00.00")
+        env = clean_env(PRISMO_DISPLAY="headless", PRISMO_SPEED="max", PRISMO_SAVE=folder,
+                        PRISMO_FIGURES=str(figures), PRISMO_CLOCK="10:00:00.00")
         start = time.monotonic()
         done = subprocess.run([program], input=b" ", stdout=subprocess.DEVNULL,
                               stderr=subprocess.PIPE, env=env,

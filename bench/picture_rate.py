@@ -3,7 +3,6 @@ at a speed far beyond any default: it must stay at three a second or below.
 
     /usr/bin/python3 bench/picture_rate.py build/full/prismo [speed] [seconds]
 """
-import glob
 import os
 import shutil
 import sys
@@ -11,6 +10,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+from support import clean_env, pictures_in  # noqa: E402
 from xserver import Cleanups, XServer, start_xterm  # noqa: E402
 
 
@@ -21,8 +21,7 @@ def main():
     folder = tempfile.mkdtemp(prefix="prismo-rate-")
     owner = Cleanups()
     x = XServer(owner)
-    env = {k: v for k, v in os.environ.items() if not k.startswith("PRISMO_")}
-    env.update(PRISMO_SPEED=speed, PRISMO_SAVE=folder)
+    env = clean_env(PRISMO_SPEED=speed, PRISMO_SAVE=folder)
     term, terminal = start_xterm(x, [program], env)
     try:
         time.sleep(1)
@@ -30,7 +29,7 @@ def main():
         name = os.path.basename(program)
         window = x.find_window(name)
         time.sleep(1)
-        saved = lambda: len(glob.glob(os.path.join(folder, "*.png")))  # noqa: E731
+        saved = lambda: len(pictures_in(folder))  # noqa: E731
         first, start = saved(), time.monotonic()
         time.sleep(seconds)
         count = saved() - first

@@ -9,16 +9,13 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from support import binary, clean_env, temp_dir  # noqa: E402
+from support import binary, built_file, clean_env, temp_dir  # noqa: E402
 
 FEW, MANY = 3, 30
 
 
 def counter_library():
-    path = os.environ.get("MAIN_THREAD_ALLOCATIONS_LIB")
-    if not path or not os.path.exists(path):
-        raise RuntimeError("set MAIN_THREAD_ALLOCATIONS_LIB to the built counting library")
-    return path
+    return built_file("MAIN_THREAD_ALLOCATIONS_LIB", "counting library")
 
 
 class Case:

@@ -1,4 +1,6 @@
-"""What the end-to-end tests share: the binaries, a PNG reader, tmux."""
+"""What the end-to-end tests share: the binaries, a PNG reader, tmux,
+waiting for something to happen."""
+import glob
 import json
 import os
 import shutil
@@ -11,12 +13,50 @@ import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
+# Seconds a wait gives up after: only a fault takes that long, but a build
+# with the sanitizers beside other tests is several times slower.
+TIMEOUT = 60
+
 
 def binary(name):
     path = os.environ.get(name.upper() + "_BIN")
     if not path or not os.access(path, os.X_OK):
         raise RuntimeError("set %s_BIN to the built %s" % (name.upper(), name))
     return path
+
+
+def built_file(variable, what):
+    """The path in the environment variable, of something the build made."""
+    path = os.environ.get(variable)
+    if not path or not os.path.exists(path):
+        raise RuntimeError("set %s to the built %s" % (variable, what))
+    return path
+
+
+def full_disk_shim():
+    """The library that, preloaded, makes a folder's disk full."""
+    return built_file("FULL_DISK_SHIM", "full disk shim")
+
+
+def pictures_in(folder):
+    """The pictures saved in folder, in the order of their names."""
+    return sorted(glob.glob(os.path.join(folder, "*.png")))
+
+
+def wait_until(condition, timeout=TIMEOUT, every=0.05, alive=None):
+    """condition()'s first true value, looked for every so many seconds; None
+    after timeout, or as soon as the process alive (a Popen), without which
+    it cannot come true, has ended."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if alive is not None and alive.poll() is not None:
+            return None
+        if time.monotonic() >= deadline:
+            return None
+        time.sleep(every)
 
 
 def clean_env(**settings):
@@ -146,12 +186,7 @@ class Tmux:
         return int(y), int(x), shown == "1"
 
     def wait_for(self, predicate, timeout=10.0):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            if predicate(self.screen()):
-                return True
-            time.sleep(0.05)
-        return False
+        return wait_until(lambda: predicate(self.screen()), timeout) is not None
 
     def close(self):
         subprocess.run(["tmux", "-L", self.socket, "kill-server"], capture_output=True)
@@ -177,14 +212,11 @@ def text_at(screen, row, column, length):
 
 
 def wait_for_file(path, timeout=10.0):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        if os.path.exists(path) and os.path.getsize(path) > 0:
-            time.sleep(0.05)
-            with open(path) as f:
-                return f.read()
-        time.sleep(0.05)
-    return None
+    if not wait_until(lambda: os.path.exists(path) and os.path.getsize(path) > 0, timeout):
+        return None
+    time.sleep(0.05)
+    with open(path) as f:
+        return f.read()
 
 
 def temp_dir(test):

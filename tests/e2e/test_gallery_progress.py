@@ -1,7 +1,6 @@
 """A headless gallery run in a real terminal (tmux) shows how far it is on
 the bottom row, leaves every title cell and the cursor as they were, and
 leaves no trace of the line however it ends."""
-import glob
 import os
 import re
 import signal
@@ -9,7 +8,7 @@ import time
 import unittest
 import unicodedata
 
-from support import PaneRun, temp_dir, title_texts
+from support import PaneRun, full_disk_shim, pictures_in, temp_dir, title_texts
 
 # The folder quoted, up to where the line is cut.
 PROGRESS = re.compile(r'^saved (\d+) of (\d+) to (".*?)\s*$')
@@ -23,17 +22,6 @@ EDITIONS = {
 
 # Room for a few pictures only.
 SMALL_DISK = 240 * 1024
-
-
-def full_disk_shim():
-    path = os.environ.get("FULL_DISK_SHIM")
-    if not path or not os.path.exists(path):
-        raise RuntimeError("set FULL_DISK_SHIM to the built full disk shim")
-    return path
-
-
-def pictures_in(folder):
-    return glob.glob(os.path.join(folder, "*.png"))
 
 
 def read_or_nothing(path):

@@ -1,10 +1,10 @@
 """prismo headless: figures saved as PNGs, exact mirror images."""
-import glob
 import os
 import subprocess
 import unittest
 
-from support import binary, clean_env, png_header, png_pixel_shape, read_png, temp_dir
+from support import (binary, clean_env, pictures_in, png_header, png_pixel_shape, read_png,
+                     temp_dir)
 
 
 def run_prismo(test, keys=b" ", **settings):
@@ -12,7 +12,7 @@ def run_prismo(test, keys=b" ", **settings):
     env = clean_env(PRISMO_DISPLAY="headless", PRISMO_SAVE=folder, **settings)
     done = subprocess.run([binary("prismo")], input=keys, env=env, capture_output=True,
                           timeout=60)
-    return done, sorted(glob.glob(os.path.join(folder, "*.png")))
+    return done, pictures_in(folder)
 
 
 def read_bytes(path):

@@ -1,7 +1,6 @@
 """Saved pictures are whole or absent however the run ends, and a folder or
 disk that cannot take them is refused with its reason."""
 import concurrent.futures
-import glob
 import os
 import shutil
 import signal
@@ -13,7 +12,8 @@ import time
 import unittest
 import zlib
 
-from support import PaneRun, binary, clean_env, temp_dir
+from support import (PaneRun, binary, clean_env, full_disk_shim, pictures_in, temp_dir,
+                     wait_until)
 
 SMALL_DISK = 240 * 1024
 
@@ -69,10 +69,6 @@ def folder_problems(folder, besides=()):
     return problems
 
 
-def pictures_in(folder):
-    return sorted(glob.glob(os.path.join(folder, "*.png")))
-
-
 def mount_small_disk(test, folder, options):
     """A tmpfs of its own at folder, unmounted after the test; False where
     mounting is not allowed (not root, a container without the right)."""
@@ -84,13 +80,6 @@ def mount_small_disk(test, folder, options):
         return False
     test.addCleanup(subprocess.run, ["umount", "-l", folder], capture_output=True)
     return True
-
-
-def full_disk_shim():
-    path = os.environ.get("FULL_DISK_SHIM")
-    if not path or not os.path.exists(path):
-        raise RuntimeError("set FULL_DISK_SHIM to the built full disk shim")
-    return path
 
 
 def headless(program, folder, processors=None, **settings):
@@ -180,9 +169,7 @@ class Interrupted(unittest.TestCase):
                               PRISMO_FIGURES="100000")
                 run.wait_for_title()
                 run.term.send("Space")
-                deadline = time.monotonic() + 20
-                while len(pictures_in(folder)) < pictures and time.monotonic() < deadline:
-                    time.sleep(0.01)
+                wait_until(lambda: len(pictures_in(folder)) >= pictures, 20, every=0.01)
                 self.assertGreaterEqual(len(pictures_in(folder)), pictures)
                 run.term.send("C-c")
                 self.assertEqual(run.ended(), {"status": 128 + signal.SIGINT, "modes_kept": True})
@@ -325,9 +312,7 @@ class Numbering(unittest.TestCase):
         run = PaneRun(self, "prismo", PRISMO_DISPLAY="headless", PRISMO_SAVE=folder)
         run.wait_for_title()
         run.term.send("Space")
-        deadline = time.monotonic() + 20
-        while len(pictures_in(folder)) < 20 and time.monotonic() < deadline:
-            time.sleep(0.01)
+        wait_until(lambda: len(pictures_in(folder)) >= 20, 20, every=0.01)
         run.term.send("Escape")
         self.assertEqual(run.ended(), {"status": 0, "modes_kept": True})
         self.assertEqual(folder_problems(folder), [])

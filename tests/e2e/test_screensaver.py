@@ -8,20 +8,16 @@ import re
 import shutil
 import signal
 import subprocess
-import time
 import unittest
 import xml.dom.minidom
 
 from Xlib import X
 from Xlib import display as xdisplay
 
-from support import HERE, binary, clean_env, read_ppm, temp_dir
+from support import HERE, TIMEOUT, binary, clean_env, temp_dir, wait_until
 from test_window import a_figure
 from xserver import XServer
 
-# Seconds a wait gives up after: only a fault takes that long, but a build
-# with the sanitizers beside other tests is several times slower.
-TIMEOUT = 60
 # A 4:3 window larger than the screen's 640x480, so that a picture drawn
 # at its own size in a corner is told from one that fills the window.
 WINDOW_SIZE = (800, 600)
@@ -52,17 +48,6 @@ def fills_the_window(picture):
             if (x >= 640 or y >= 480) and pixels[row + x * 3:row + x * 3 + 3] != b"\0\0\0":
                 return True
     return False
-
-
-def wait_until(condition, timeout=TIMEOUT):
-    """condition() once it holds, or None after timeout."""
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        found = condition()
-        if found:
-            return found
-        time.sleep(0.05)
-    return None
 
 
 def process_ended(pid):

@@ -7,27 +7,14 @@ import subprocess
 import time
 import unittest
 
-from support import (binary, clean_env, png_pixel_shape, read_png, temp_dir, wait_for_file)
+from support import (TIMEOUT, binary, clean_env, png_pixel_shape, read_png, temp_dir,
+                     wait_for_file, wait_until)
 from xserver import XServer, start_xterm
 
-# Seconds a wait gives up after: only a fault takes that long, but a build
-# with the sanitizers beside other tests is several times slower.
-TIMEOUT = 60
 # At this speed an average figure takes well over a minute to draw: any
 # run of figures finished within TIMEOUT was made by the keys.
 CRAWL = "5000"
 DASH = "\u2014"
-
-
-def wait_until(condition, timeout=TIMEOUT, every=0.1):
-    """condition's first true value, or None after timeout."""
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        value = condition()
-        if value:
-            return value
-        time.sleep(every)
-    return None
 
 
 class WindowHotkeys(unittest.TestCase):
@@ -138,14 +125,15 @@ class WindowHotkeys(unittest.TestCase):
         self.x.run("xdotool", "windowfocus", "--sync", window)
         # C finishes the figure and begins a new one: each repeat saves one.
         self.x.run("xdotool", "keydown", "c")
-        held = wait_until(lambda: len(self.pictures(self.program + "-0*.png")) >= 4)
+        held = wait_until(lambda: len(self.pictures(self.program + "-0*.png")) >= 4, every=0.1)
         self.x.run("xdotool", "keyup", "c")
         self.assertTrue(held, "the held key did not repeat: %d figures"
                         % len(self.pictures(self.program + "-0*.png")))
         # The repeats fill the keyboard buffer, which drops keys while
         # full, as a PC's does: ESC until one is taken.
         self.assertTrue(wait_until(lambda: self.x.key(window, "Escape") or
-                                   wait_for_file(self.status, 1.0)), "ESC was never taken")
+                                   wait_for_file(self.status, 1.0), every=0.1),
+                        "ESC was never taken")
         self.assertEqual(self.ended(), "0\n")
 
 

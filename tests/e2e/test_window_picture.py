@@ -4,10 +4,9 @@ through the window's own surface and through a renderer's texture, at a
 whole and at uneven scales, and after the window was hidden."""
 import os
 import subprocess
-import time
 import unittest
 
-from support import binary, clean_env, read_ppm, temp_dir
+from support import binary, clean_env, read_ppm, temp_dir, wait_until
 from xserver import XServer
 
 TIMEOUT = 30
@@ -301,12 +300,7 @@ class PointerHides(unittest.TestCase):
             return any(pixel >> 24 for pixel in image.cursor_image)
 
         def wait_for(wanted, timeout=TIMEOUT):
-            deadline = time.monotonic() + timeout
-            while time.monotonic() < deadline:
-                if pointer_shown() == wanted:
-                    return True
-                time.sleep(0.1)
-            return False
+            return wait_until(lambda: pointer_shown() == wanted, timeout, every=0.1) is not None
 
         x.run("xdotool", "mousemove", "--window", window, "200", "200")
         self.assertTrue(wait_for(False), "the pointer hides over the picture")

@@ -6,7 +6,7 @@ import subprocess
 import tempfile
 import time
 
-from support import read_ppm
+from support import read_ppm, wait_until
 
 
 class _ClientMessage(ctypes.Structure):
@@ -112,14 +112,14 @@ class XServer:
 
     def _reachable(self, timeout=10.0):
         x11 = _xlib()
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline and self.process.poll() is None:
+
+        def connected():
             display = x11.XOpenDisplay(self.display.encode())
             if display:
                 x11.XCloseDisplay(display)
-                return True
-            time.sleep(0.1)
-        return False
+            return bool(display)
+
+        return wait_until(connected, timeout, every=0.1, alive=self.process) is not None
 
     def stop(self):
         if self.process.poll() is None:
@@ -140,14 +140,12 @@ class XServer:
     def find_window(self, name, timeout=15.0, alive=None):
         """The first visible window called name; None after timeout, or as
         soon as the process alive, which should show it, has exited."""
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline and (alive is None or alive.poll() is None):
+        def first():
             found = self.run("xdotool", "search", "--onlyvisible", "--name", "^%s$" % name)
             ids = found.stdout.split()
-            if ids:
-                return ids[0]
-            time.sleep(0.1)
-        return None
+            return ids[0] if ids else None
+
+        return wait_until(first, timeout, every=0.1, alive=alive)
 
     def window_exists(self, window):
         return self.run("xdotool", "getwindowname", window).returncode == 0
