@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "host/quoted_value.h"
 #include "machine/settings.h"
 
 namespace {
@@ -158,6 +159,11 @@ bool names_known()
 
 constexpr size_t longest_message = 400;
 
+bool is_named(const display_entry* display, const char* name)
+{
+    return display && !std::strcmp(display->name, name);
+}
+
 void check_accepted(const platform_settings& s)
 {
     const char* speed = lookup("PRISMO_SPEED");
@@ -165,15 +171,14 @@ void check_accepted(const platform_settings& s)
     if (s.adapter != adapter_kind::vga && s.adapter != adapter_kind::ega &&
         s.adapter != adapter_kind::none)
         fail("adapter out of range", "");
-    if (s.display != display_kind::automatic && s.display != display_kind::window &&
-        s.display != display_kind::terminal && s.display != display_kind::headless)
-        fail("display out of range", "");
+    if (s.display && s.display != find_display(s.display->name))
+        fail("display not one of the table's", s.display->name);
     if (s.drawing != terminal_drawing::best && s.drawing != terminal_drawing::kitty &&
         s.drawing != terminal_drawing::sixel && s.drawing != terminal_drawing::symbols)
         fail("terminal drawing out of range", "");
     if (s.speed < 0 || s.speed > 1000000000)
         fail("speed out of range", std::to_string(s.speed));
-    if ((!speed || !*speed) && s.speed != (s.display == display_kind::headless ? 0 : default_window_speed))
+    if ((!speed || !*speed) && s.speed != (is_named(s.display, "headless") ? 0 : default_window_speed))
         fail("speed is not the default", std::to_string(s.speed));
     if (s.figures < 0 || s.figures > 1000000000)
         fail("figure limit out of range", std::to_string(s.figures));
@@ -184,7 +189,7 @@ void check_accepted(const platform_settings& s)
         fail("save folder is not the one given", s.save_dir);
     const char* saver = lookup("XSCREENSAVER_WINDOW");
     if ((saver && *saver) != (s.screensaver_window != 0) ||
-        (s.screensaver_window != 0 && s.display != display_kind::window))
+        (s.screensaver_window != 0 && !is_named(s.display, "window")))
         fail("a screensaver's window not drawn in", saver ? saver : "");
 }
 

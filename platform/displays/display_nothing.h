@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "display_device.h"
+
 inline void display_does_nothing() {}
 inline void display_notes_nowhere(const char*) {}
 inline bool display_has_no_events()
@@ -17,3 +19,4 @@ inline int64_t display_has_no_frames_us()
 {
     return 0;
 }
+inline void display_needs_no_options(const display_options&) {}

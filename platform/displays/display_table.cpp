@@ -2,21 +2,90 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <unistd.h>
+#include <vector>
 
-display_place choose_display(display_kind asked, const display_situation& situation)
+// Each display's folder defines its device.
+extern const display_device window_display;
+extern const display_device terminal_display;
+extern const display_device headless_display;
+extern const display_device no_display;
+
+// In the order the default is looked for: the first whose reach the
+// situation has, and after it, the next, when it cannot open.
+const display_entry display_table[] = {
+    {"window", &window_display, display_reach::desktop},
+    {"terminal", &terminal_display, display_reach::terminal},
+    {"headless", &headless_display, display_reach::no_one},
+    {"none", &no_display, display_reach::nowhere},
+};
+const int display_count = int(std::size(display_table));
+
+static bool can_be_asked(const display_entry& entry)
 {
-    switch (asked) {
-    case display_kind::window: return display_place::window;
-    case display_kind::terminal: return display_place::terminal;
-    case display_kind::headless: return display_place::headless;
-    case display_kind::automatic: break;
+    return entry.reach != display_reach::nowhere;
+}
+
+const display_entry* find_display(const char* name)
+{
+    for (const display_entry& entry : display_table)
+        if (can_be_asked(entry) && !std::strcmp(entry.name, name))
+            return &entry;
+    return nullptr;
+}
+
+std::string display_names()
+{
+    std::vector<const char*> names;
+    for (const display_entry& entry : display_table)
+        if (can_be_asked(entry))
+            names.push_back(entry.name);
+    std::string text;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == names.size() ? " or " : ", ";
+        text += names[i];
     }
-    if (situation.desktop || situation.bare_console)
-        return display_place::window;
-    if (situation.stdout_terminal)
-        return display_place::terminal;
-    return display_place::none;
+    return text;
+}
+
+static bool reaches(const display_entry& entry, const display_situation& situation)
+{
+    switch (entry.reach) {
+    case display_reach::desktop: return situation.desktop || situation.bare_console;
+    case display_reach::terminal: return situation.stdout_terminal;
+    case display_reach::no_one: return false;
+    case display_reach::nowhere: return true;
+    }
+    return false;
+}
+
+static const display_entry* first_reaching(const display_entry* from,
+                                           const display_situation& situation)
+{
+    for (const display_entry* entry = from; entry != std::end(display_table); ++entry)
+        if (reaches(*entry, situation))
+            return entry;
+    return nullptr;
+}
+
+const display_entry* default_display(const display_situation& situation)
+{
+    return first_reaching(std::begin(display_table), situation);
+}
+
+const display_entry* choose_display(const display_entry* asked,
+                                    const display_situation& situation)
+{
+    return asked ? asked : default_display(situation);
+}
+
+const display_entry* next_display(const display_entry* failed,
+                                  const display_situation& situation)
+{
+    const display_entry* next = first_reaching(failed + 1, situation);
+    return next && next->reach != display_reach::nowhere ? next : nullptr;
 }
 
 static bool names_something(const char* variable)

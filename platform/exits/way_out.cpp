@@ -1,20 +1,72 @@
-#include "process.h"
+#include "way_out.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 
-#include "display.h"
-#include "machine/quit.h"
-#include "machine/video_mode.h"
+#include "displays/display_device.h"
+#include "emergency.h"
+#include "host/program_name.h"
+#include "saving/figure_saver.h"
+#include "saving/gallery_progress.h"
+#include "signals.h"
+#include "text/console.h"
 
-void end_run(int status)
+static bool armed = false;
+static bool done = false;
+
+static void say(const std::string& words)
 {
-    if (status != 0)
-        explain_refusal();
-    std::exit(status);
+    std::fprintf(stderr, "%s: %s\n", program_name(), words.c_str());
+    std::fflush(nullptr);
 }
 
-void quit_run()
+// The shut-down steps, in their order. True when a picture could not be
+// saved and was told here.
+static bool shut_down(const std::string& words)
 {
-    restore_video_mode();
-    std::exit(0);
+    done = true;
+    // Nothing is shown any more: the progress line goes before any words
+    // (which may scroll the screen), and the display hands back what it
+    // took (the window closes, the terminal's main screen comes back).
+    gallery_progress_erase();
+    display().shutdown();
+    // The last words below the text screen, on a line of their own.
+    console_finish();
+    if (!words.empty())
+        say(words);
+    // Every finished figure is on the disk before the run ends.
+    std::string unsaved = saver_stop();
+    if (!unsaved.empty())
+        say(unsaved);
+    // The terminal's modes back, no half-written picture left.
+    emergency_cleanup();
+    return !unsaved.empty();
+}
+
+// An exit from somewhere else (a library's) still puts everything back.
+static void at_exit()
+{
+    if (done)
+        return;
+    if (shut_down(std::string()))
+        _exit(1);  // the status exit was given can no longer be changed otherwise
+}
+
+void way_out_arm()
+{
+    armed = true;
+    signals_install();
+    std::atexit(at_exit);
+}
+
+void leave_run(int status, const std::string& words)
+{
+    if (!armed) {
+        if (!words.empty())
+            say(words);
+    } else if (!done && shut_down(words)) {
+        status = 1;
+    }
+    std::exit(status);
 }

@@ -1,5 +1,8 @@
 // Keys of the machine itself rather than of the program: they change how
 // the virtual PC runs or is shown and never reach the keyboard buffer.
+// Taken in wherever keys arrive, they wait in a small queue of their own
+// until the machine carries them out between two of its steps, never
+// inside the step (a line being drawn, a rest) that took them in.
 #pragma once
 #include <cstdint>
 
@@ -12,5 +15,10 @@ enum class hotkey : uint8_t {
     break_run,    // Ctrl+C, Ctrl+Break in the window: ends the run as SIGINT
 };
 
-// Carries the hotkey out.
-void run_hotkey(hotkey key);
+constexpr int hotkey_queue_capacity = 8;
+
+// False when the queue was full and the hotkey was dropped, as a key is
+// when the keyboard buffer is full.
+bool hotkey_push(hotkey key);
+// The oldest hotkey waiting; false when none is.
+bool hotkey_pop(hotkey& key);

@@ -3,7 +3,7 @@
 void deliver_key(const key_press& press)
 {
     if (press.action != hotkey::none)
-        run_hotkey(press.action);
+        hotkey_push(press.action);
     else if (!is_nothing(press))
         key_buffer_push(press.key);
 }

@@ -1,5 +1,5 @@
-// Where a key press goes: a key into the keyboard buffer, a hotkey to the
-// machine, which carries it out at once.
+// Where a key press goes: a key into the keyboard buffer, a hotkey into
+// the machine's queue, which it empties between its own steps.
 #pragma once
 #include "pc_keys.h"
 

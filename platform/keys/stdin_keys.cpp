@@ -1,11 +1,9 @@
-#include "key_sources.h"
+#include "stdin_keys.h"
 
 #include <cerrno>
 #include <poll.h>
 #include <unistd.h>
 
-#include "displays/display_device.h"
-#include "displays/display_wake.h"
 #include "key_buffer.h"
 #include "key_delivery.h"
 #include "host/monotonic.h"
@@ -14,14 +12,7 @@
 
 static term_decoder decoder;
 static bool ended = false;
-static bool closing = false;
 static bool zero_pending = false;  // plain input: 0 read, scan code next
-static int64_t last_pump_ms = -1000;
-
-static void push(const key_press& press)
-{
-    deliver_key(press);
-}
 
 static bool readable()
 {
@@ -46,7 +37,7 @@ static void read_terminal(int64_t now_ms)
         return;
     }
     for (ssize_t i = 0; i < n; ++i)
-        decoder_feed(decoder, bytes[i], now_ms, push);
+        decoder_feed(decoder, bytes[i], now_ms, deliver_key);
 }
 
 // Plain input is taken only while there is room, so none of it is lost.
@@ -73,28 +64,19 @@ static void read_plain()
     }
 }
 
-void pump_keys_now()
+void read_standard_input()
 {
     int64_t now_ms = monotonic_us() / 1000;
-    last_pump_ms = now_ms;
     // A lone ESC that has been quiet long enough is settled before any
     // later byte is taken.
-    decoder_tick(decoder, now_ms, push);
+    decoder_tick(decoder, now_ms, deliver_key);
     if (!ended) {
         if (!stdin_is_terminal())
             read_plain();
         else if (readable())
             read_terminal(now_ms);
     }
-    decoder_tick(decoder, now_ms, push);
-    if (display().pump())
-        closing = true;
-}
-
-void pump_keys()
-{
-    if (monotonic_us() / 1000 != last_pump_ms)
-        pump_keys_now();
+    decoder_tick(decoder, now_ms, deliver_key);
 }
 
 void ignore_standard_input()
@@ -107,34 +89,13 @@ bool input_ended()
     return ended;
 }
 
-bool close_requested()
+bool standard_input_awaited()
 {
-    return closing;
+    return !ended && (stdin_is_terminal() || !key_buffer_full());
 }
 
 int64_t keys_due_us()
 {
     int64_t deadline_ms = decoder_deadline(decoder);
     return deadline_ms < 0 ? -1 : deadline_ms * 1000;
-}
-
-// Plain input that cannot be taken (the buffer is full) is not waited on,
-// or the wait would end at once again and again.
-void wait_for_input(int64_t timeout_us)
-{
-    if (timeout_us == 0)
-        return;
-    timespec t = {time_t(timeout_us / 1000000), long(timeout_us % 1000000) * 1000};
-    const timespec* limit = timeout_us < 0 ? nullptr : &t;
-    display_wake display = current_display_wake();
-    if (display.queued && display.queued())
-        return;
-    bool waitable = !ended && (stdin_is_terminal() || !key_buffer_full());
-    pollfd fds[2];
-    int count = 0;
-    if (waitable)
-        fds[count++] = {STDIN_FILENO, POLLIN, 0};
-    if (display.fd >= 0)
-        fds[count++] = {display.fd, POLLIN, 0};
-    ppoll(fds, nfds_t(count), limit, nullptr);
 }

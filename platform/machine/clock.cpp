@@ -3,13 +3,11 @@
 #include <sys/time.h>
 #include <time.h>
 
-#include "start.h"
 #include "settings.h"
 #include "time_of_day.h"
 
 int32_t hundredths_since_midnight()
 {
-    ensure_session();
     if (settings.clock_fixed)
         return settings.clock_hundredths;
     timeval now;

@@ -2,10 +2,8 @@
 #include "display.h"
 
 #include "text/console.h"
-#include "start.h"
 
 void put_text(const char* text)
 {
-    ensure_session();
     console_write(text);
 }

@@ -6,33 +6,44 @@
 #include "display.h"
 #include "saving/figure_saver.h"
 #include "screen/framebuffer.h"
-#include "keys/key_sources.h"
 #include "pacing.h"
 #include "presenter.h"
-#include "quit.h"
+#include "rest.h"
+#include "ending.h"
 #include "screen/raster.h"
-#include "start.h"
 #include "video_mode.h"
 
 static uint8_t current_colour = 15;
 static int16_t current_x = 0;
 static int16_t current_y = 0;
 
-// The figure limit reached, or the user closed the window while the
-// platform rested: the run ends as ESC ends it.
-static void end_if(bool limit_reached)
+// The user closed the window while the machine rested: the run ends as
+// ESC ends it.
+static void end_if_closed()
 {
-    if (limit_reached || close_requested())
+    if (close_requested())
         quit_run();
+}
+
+// The figure limit reached: the run ends as ESC ends it; a picture that
+// could not be saved ends it with the reason.
+static void finish_figure()
+{
+    switch (figure_finished()) {
+    case figure_outcome::go_on: break;
+    case figure_outcome::limit_reached: quit_run();
+    case figure_outcome::cannot_save: fail_run(saver_failure());
+    }
+    end_if_closed();
 }
 
 void remap_all_palette(const int32_t palette[16])
 {
     if (!in_graphics_mode())
         return;
-    end_if(figure_finished());
-    pace_new_picture();
-    end_if(false);
+    finish_figure();
+    rest_before_new_picture();
+    end_if_closed();
     std::memcpy(screen.palette, palette, sizeof screen.palette);
     tiles_mark_all();
     screen_changed();
@@ -40,12 +51,11 @@ void remap_all_palette(const int32_t palette[16])
 
 void clear_screen()
 {
-    ensure_session();
     if (!in_graphics_mode()) {
         console_clear();
         return;
     }
-    end_if(figure_finished());
+    finish_figure();
     std::memset(screen.pixels, 0, sizeof screen.pixels);
     tiles_mark_all();
     screen_changed();
@@ -70,8 +80,10 @@ static void draw(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint8_t colour)
                                  y1, colour);
     tiles_mark_line(x0, y0, x1, y1);
     figure_touched();
-    pace_pixels(pixels);
-    end_if(false);
+    screen_changed();
+    if (pacing_count(pixels))
+        keep_pace();
+    end_if_closed();
 }
 
 void line_to(int16_t x, int16_t y)

@@ -1,11 +1,12 @@
 // The machine's hotkeys carried out: the adapter's speed, a screenshot, the
 // window's full screen, the break key. Each tells what it did on the
 // display for a moment (the window's title).
+#include "hotkey_actions.h"
+
 #include <csignal>
 #include <string>
 
 #include "displays/display_device.h"
-#include "keys/hotkeys.h"
 #include "pacing.h"
 #include "host/program_name.h"
 #include "screenshot.h"

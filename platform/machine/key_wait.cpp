@@ -4,16 +4,17 @@
 #include "saving/figure_saver.h"
 #include "rest.h"
 #include "keys/key_buffer.h"
-#include "keys/key_sources.h"
+#include "keys/stdin_keys.h"
 #include "host/monotonic.h"
 #include "pacing.h"
-#include "quit.h"
+#include "ending.h"
 
 void wait_for_key(int timeout_ms)
 {
     // Nothing is drawn while a key is awaited: the pictures on their way
     // are finished first, so that a paused run writes nothing.
-    saver_drain();
+    if (saver_drain() == figure_outcome::cannot_save)
+        fail_run(saver_failure());
     int64_t deadline = timeout_ms < 0 ? -1 : monotonic_us() + int64_t(timeout_ms) * 1000;
     rest_until(deadline, true);
     if (close_requested())

@@ -1,21 +1,19 @@
 #include "keyboard.h"
 
 #include "keys/key_buffer.h"
-#include "keys/key_sources.h"
+#include "rest.h"
 #include "key_wait.h"
 #include "presenter.h"
-#include "quit.h"
-#include "start.h"
+#include "ending.h"
 
 // An extended key is read in two calls; its scan code waits here.
 static int16_t held_scan = -1;
 
 int16_t key_waiting()
 {
-    ensure_session();
     if (held_scan >= 0)
         return 1;
-    pump_keys();
+    take_keys();
     if (close_requested())
         quit_run();
     return key_buffer_empty() ? 0 : 1;
@@ -23,7 +21,6 @@ int16_t key_waiting()
 
 int16_t read_raw_key()
 {
-    ensure_session();
     if (held_scan >= 0) {
         int16_t scan = held_scan;
         held_scan = -1;
@@ -61,9 +58,8 @@ static void rest_if_idle()
 
 key_text poll_key()
 {
-    ensure_session();
     key_text text = {0, {0, 0}};
-    pump_keys();
+    take_keys();
     if (close_requested())
         quit_run();
     if (key_buffer_empty()) {

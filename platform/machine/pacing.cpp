@@ -1,9 +1,7 @@
 #include "pacing.h"
 
 #include "displays/display_device.h"
-#include "rest.h"
 #include "host/monotonic.h"
-#include "presenter.h"
 #include "settings.h"
 
 static int64_t origin_us = 0;
@@ -37,39 +35,37 @@ void pacing_restart()
     pending = 0;
 }
 
-void pace_pixels(int32_t count)
+bool pacing_count(int32_t count)
 {
-    screen_changed();
     pending += count;
     if (pending < pixels_per_check)
-        return;
+        return false;
     drawn += pending;
     pending = 0;
-    int64_t now = monotonic_us();
-    // Keys are taken in while drawing too, so each is timed as it comes.
-    keep_up(now);
-    if (settings.speed == 0)
-        return;
-    int64_t target = origin_us + drawn * 1000000 / settings.speed;
-    if (target < now - 100000) {
-        // Far behind (a slow host, a stalled display): carry on from here
-        // rather than race to catch up.
-        pacing_restart();
-        return;
-    }
-    if (target > now + 500)
-        rest_until(target, false);
+    return true;
 }
 
-void pace_new_picture()
+int64_t pacing_due_us(int64_t now_us)
+{
+    if (settings.speed == 0)
+        return -1;
+    int64_t target = origin_us + drawn * 1000000 / settings.speed;
+    if (target < now_us - 100000) {
+        pacing_restart();
+        return -1;
+    }
+    return target > now_us + 500 ? target : -1;
+}
+
+int64_t next_picture_due_us()
 {
     if (display().frame_us() <= 0)
-        return;  // shown to no one
+        return -1;  // shown to no one
     int64_t until = last_picture_us + picture_gap_us;
-    bool waits = monotonic_us() < until;
-    if (waits)
-        rest_until(until, false);
-    last_picture_us = monotonic_us();
-    if (waits)
-        pacing_restart();  // the new figure is drawn at the adapter's pace, not in a burst
+    return monotonic_us() < until ? until : -1;
+}
+
+void picture_begun(int64_t now_us)
+{
+    last_picture_us = now_us;
 }

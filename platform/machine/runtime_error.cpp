@@ -1,20 +1,18 @@
 #include "runtime_error.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
 
 #include "text/console.h"
 #include "keys/key_buffer.h"
-#include "keys/key_sources.h"
+#include "rest.h"
 #include "key_wait.h"
-#include "start.h"
 #include "host/tty.h"
 #include "video_mode.h"
+#include "exits/way_out.h"
 
 void runtime_error(const char* message, const char* module, uint16_t segment, uint16_t offset)
 {
-    ensure_session();
     char line[160];
     std::snprintf(line, sizeof line, "%s in module %-8.8s at address %04X:%04X", message, module,
                   segment, offset);
@@ -27,12 +25,11 @@ void runtime_error(const char* message, const char* module, uint16_t segment, ui
         // Keys typed before the message was there do not answer it.
         timespec pause = {0, 500 * 1000 * 1000};
         nanosleep(&pause, nullptr);
-        pump_keys_now();
+        take_keys_now();
         key_buffer_clear();
         wait_for_key();
         key_buffer_clear();
         console_new_line();
     }
-    explain_refusal();
-    std::exit(0);
+    leave_run(0, refusal_explained());
 }

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <unistd.h>
 
-#include "exits/emergency.h"
+#include "saving/partial_files.h"
 #include "screen/framebuffer.h"
 #include "screen/palette_rgb.h"
 #include "screen/png_file.h"
@@ -29,11 +29,11 @@ static bool write_shot(const std::string& folder, std::string& path, std::string
 {
     std::string hidden = folder + "/." + program_name() + "-shot." + std::to_string(getpid()) +
                          ".part";
-    emergency_set_partial_file(screenshot_file_place, hidden.c_str());
+    partial_file_set(screenshot_file_place, hidden.c_str());
     int fd = create_new_file(hidden.c_str());
     if (fd < 0) {
         why = std::strerror(errno);
-        emergency_set_partial_file(screenshot_file_place, nullptr);
+        partial_file_set(screenshot_file_place, nullptr);
         return false;
     }
     uint32_t rgb[16];
@@ -52,7 +52,7 @@ static bool write_shot(const std::string& folder, std::string& path, std::string
     for (long number = 1; written && number < 100000; ++number) {
         path = shot_path(folder, number);
         if (give_name(hidden.c_str(), path.c_str())) {
-            emergency_set_partial_file(screenshot_file_place, nullptr);
+            partial_file_set(screenshot_file_place, nullptr);
             return true;
         }
         if (errno != EEXIST) {
@@ -63,7 +63,7 @@ static bool write_shot(const std::string& folder, std::string& path, std::string
     if (written)
         why = why.empty() ? "every shot's name is taken" : why;
     unlink(hidden.c_str());
-    emergency_set_partial_file(screenshot_file_place, nullptr);
+    partial_file_set(screenshot_file_place, nullptr);
     return false;
 }
 

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "host/quoted_value.h"
+
 platform_settings settings;
 
 static bool parse_count(const char* text, int64_t max, int64_t& out)
@@ -88,45 +90,6 @@ static const char* value_of(setting_lookup lookup, const char* name)
     return value && *value ? value : nullptr;
 }
 
-constexpr size_t shown_characters = 60;
-
-static void escape_byte(std::string& out, unsigned char byte)
-{
-    static const char hex[] = "0123456789abcdef";
-    switch (byte) {
-    case '\n': out += "\\n"; return;
-    case '\t': out += "\\t"; return;
-    case '\r': out += "\\r"; return;
-    case '"': out += "\\\""; return;
-    case '\\': out += "\\\\"; return;
-    default:
-        out += "\\x";
-        out += hex[byte >> 4];
-        out += hex[byte & 15];
-    }
-}
-
-// Length of a well-formed UTF-8 character at p that a terminal shows as
-// text (U+00A0 and up: C1 controls are escaped), or 0.
-static size_t printable_utf8(const unsigned char* p)
-{
-    unsigned char b = p[0];
-    size_t length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 ? 2 : 0;
-    if (length == 0 || b > 0xF4)
-        return 0;
-    uint32_t code_point = b & (0x7Fu >> length);
-    for (size_t i = 1; i < length; ++i) {
-        if ((p[i] & 0xC0) != 0x80)
-            return 0;
-        code_point = (code_point << 6) | (p[i] & 0x3Fu);
-    }
-    static const uint32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code_point < smallest[length] || code_point > 0x10FFFF ||
-        (code_point >= 0xD800 && code_point <= 0xDFFF) || code_point < 0xA0)
-        return 0;
-    return length;
-}
-
 static bool is_option(const char* given, const char* name)
 {
     // -name or --name, as screensavers' hacks take them.
@@ -169,26 +132,13 @@ bool parse_screensaver_arguments(int count, const char* const* arguments,
     return false;
 }
 
-std::string quoted_value(const char* value)
+// A screensaver's window is a window on the desktop.
+static const display_entry* screensaver_display()
 {
-    std::string out = "\"";
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(value);
-    for (size_t shown = 0; *p; ++shown) {
-        if (shown == shown_characters) {
-            out += "\"...";
-            return out;
-        }
-        if (*p >= 0x20 && *p < 0x7F && *p != '"' && *p != '\\') {
-            out += char(*p++);
-        } else if (size_t length = printable_utf8(p)) {
-            out.append(reinterpret_cast<const char*>(p), length);
-            p += length;
-        } else {
-            escape_byte(out, *p++);
-        }
-    }
-    out += "\"";
-    return out;
+    for (int i = 0; i < display_count; ++i)
+        if (display_table[i].reach == display_reach::desktop)
+            return &display_table[i];
+    return nullptr;
 }
 
 static bool fail(std::string& error, const char* name, const char* value, const char* accepts)
@@ -248,17 +198,10 @@ bool parse_settings(setting_lookup lookup, const char* const* environment,
         else
             return fail(error, "PRISMO_ADAPTER", v, "vga, ega or none");
     }
-    if (const char* v = value_of(lookup, "PRISMO_DISPLAY")) {
-        if (!std::strcmp(v, "auto"))
-            s.display = display_kind::automatic;
-        else if (!std::strcmp(v, "window"))
-            s.display = display_kind::window;
-        else if (!std::strcmp(v, "terminal"))
-            s.display = display_kind::terminal;
-        else if (!std::strcmp(v, "headless"))
-            s.display = display_kind::headless;
-        else
-            return fail(error, "PRISMO_DISPLAY", v, "auto, window, terminal or headless");
+    if (const char* v = value_of(lookup, "PRISMO_DISPLAY"); v && std::strcmp(v, "auto") != 0) {
+        s.display = find_display(v);
+        if (!s.display)
+            return fail(error, "PRISMO_DISPLAY", v, ("auto, " + display_names()).c_str());
     }
     if (const char* v = value_of(lookup, "PRISMO_TERMINAL")) {
         if (!std::strcmp(v, "kitty"))
@@ -274,9 +217,9 @@ bool parse_settings(setting_lookup lookup, const char* const* environment,
         if (!parse_window_id(v, s.screensaver_window))
             return fail(error, "XSCREENSAVER_WINDOW", v,
                         "an X window id, decimal or hexadecimal after 0x");
-        s.display = display_kind::window;
+        s.display = screensaver_display();
     }
-    s.speed = s.display == display_kind::headless ? 0 : default_window_speed;
+    s.speed = s.display && s.display->reach == display_reach::no_one ? 0 : default_window_speed;
     if (const char* v = value_of(lookup, "PRISMO_SPEED")) {
         if (!parse_speed(v, s.speed))
             return fail(error, "PRISMO_SPEED", v, speed_accepts);

@@ -3,17 +3,16 @@
 #include <cstdint>
 #include <string>
 
-enum class adapter_kind { vga, ega, none };
-// auto: a window where a desktop or a bare console can show one, else the
-// terminal when standard output is one, else no display at all.
-enum class display_kind { automatic, window, terminal, headless };
+#include "displays/display_table.h"
 
-// How the terminal display draws: as the terminal tells, or forced.
-enum class terminal_drawing { best, kitty, sixel, symbols };
+enum class adapter_kind { vga, ega, none };
 
 struct platform_settings {
     adapter_kind adapter = adapter_kind::vga;
-    display_kind display = display_kind::automatic;
+    // The display asked for, from the display table; nullptr for auto: a
+    // window where a desktop or a bare console can show one, else the
+    // terminal when standard output is one, else no display at all.
+    const display_entry* display = nullptr;
     terminal_drawing drawing = terminal_drawing::best;
     int64_t speed = 0;  // pixels per second; 0 draws as fast as the host can
     bool clock_fixed = false;
@@ -48,10 +47,6 @@ bool parse_settings(setting_lookup lookup, const char* const* environment,
 // saying what is accepted. Elsewhere the command line is not looked at.
 bool parse_screensaver_arguments(int count, const char* const* arguments,
                                  platform_settings& out, std::string& error);
-
-// A value as it may be shown in a one-line message: in double quotes,
-// control characters and stray bytes escaped, cut to about 60 characters.
-std::string quoted_value(const char* value);
 
 // The settings in force, read when the platform starts.
 extern platform_settings settings;

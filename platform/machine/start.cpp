@@ -1,80 +1,49 @@
 #include "start.h"
 
-#include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 #include <string>
+#include <unistd.h>
 
 #include "command_line.h"
-#include "text/console.h"
 #include "displays/display_table.h"
-#include "displays/display_device.h"
 #include "exits/emergency.h"
-#include "saving/figure_saver.h"
-#include "keys/key_buffer.h"
-#include "keys/key_sources.h"
-#include "host/program_name.h"
-#include "displays/window/screensaver_window.h"
-#include "settings.h"
-#include "exits/signals.h"
+#include "exits/way_out.h"
+#include "host/quoted_value.h"
 #include "host/tty.h"
+#include "keys/key_buffer.h"
+#include "keys/stdin_keys.h"
+#include "saving/figure_saver.h"
+#include "saving/gallery_progress.h"
+#include "settings.h"
+#include "text/console.h"
 
-static bool started = false;
-static int argument_count = 0;
-static const char* const* arguments = nullptr;
-
-void keep_command_line(int count, const char* const* given)
-{
-    argument_count = count;
-    arguments = given;
-}
+static const display_entry* chosen = nullptr;
+static display_situation situation;
 
 static const char* environment(const char* name)
 {
     return std::getenv(name);
 }
 
-static void stop_usage(const std::string& why)
+[[noreturn]] static void stop_usage(const std::string& why)
 {
-    std::fprintf(stderr, "%s: %s\n", program_name(), why.c_str());
-    std::exit(2);
+    leave_run(2, why);
 }
 
-// Whatever way the run ends normally, every finished figure is saved
-// first, then the display and terminal go back. A picture that could not
-// be saved ends the run with status 1 and its one line, as failing at once
-// would have (exit cannot be called again from here).
-static void at_exit()
+static void use(const display_entry* entry)
 {
-    std::string unsaved = saver_stop();
-    display().shutdown();
-    console_finish();
-    emergency_cleanup();
-    if (!unsaved.empty()) {
-        std::fprintf(stderr, "%s: %s\n", program_name(), unsaved.c_str());
-        std::fflush(nullptr);
-        _exit(1);
-    }
-}
-
-static const display_device& device_for(display_place place)
-{
-    switch (place) {
-    case display_place::window: return window_display;
-    case display_place::terminal: return terminal_display;
-    case display_place::headless: return headless_display;
-    case display_place::none: break;
-    }
-    return no_display;
+    chosen = entry;
+    use_display(*entry->device);
+    entry->device->start({settings.drawing, settings.screensaver_window, display_lost});
 }
 
 bool fall_back_display()
 {
-    if (settings.display != display_kind::automatic || &display() != &window_display ||
-        !stdout_is_terminal())
+    const display_entry* next = settings.display ? nullptr : next_display(chosen, situation);
+    if (!next)
         return false;
     display().shutdown();
-    use_display(terminal_display);
+    use(next);
     return true;
 }
 
@@ -86,27 +55,25 @@ static void start_as_screensaver()
 {
     console_hide();
     ignore_standard_input();
-    screensaver_window_prepare();
     key_buffer_push(pc_key{' ', 0});
 }
 
 // Started with no terminal (from a desktop's launcher or file manager):
-// the window shows the text screen too, and the keys come from it.
+// the display shows the text screen too, where it can, and the keys come
+// from it.
 static void show_text_without_terminal()
 {
-    if (&display() != &window_display || stdin_is_terminal() || stdout_is_terminal() ||
+    if (!display().show_text || stdin_is_terminal() || stdout_is_terminal() ||
         settings.screensaver_window)
         return;
     std::string why;
-    if (!display().show_text(why)) {
-        std::fprintf(stderr, "%s: no terminal, and no window for the text screen: %s\n",
-                     program_name(), why.c_str());
-        std::exit(1);
-    }
+    if (!display().show_text(why))
+        leave_run(1, "no terminal, and no window for the text screen: " + why);
 }
 
-void ensure_session()
+void keep_command_line(int count, const char* const* arguments)
 {
+    static bool started = false;
     if (started)
         return;
     started = true;
@@ -114,16 +81,17 @@ void ensure_session()
     std::string why;
     if (!parse_settings(environment, environ, settings, why))
         stop_usage(why);
-    if (!parse_screensaver_arguments(argument_count, arguments, settings, why))
+    if (!parse_screensaver_arguments(count, arguments, settings, why))
         stop_usage(why);
-    if (!settings.save_dir.empty() && !saver_prepare(settings.save_dir, why))
+    if (!saver_start(settings.save_dir, settings.figures, why))
         stop_usage("PRISMO_SAVE=" + quoted_value(settings.save_dir.c_str()) + " is not usable: " + why);
-    use_display(device_for(choose_display(settings.display, this_situation())));
+    situation = this_situation();
+    use(choose_display(settings.display, situation));
     if (settings.screensaver_window)
         start_as_screensaver();
     else
         tty_start();
-    signals_install();
-    std::atexit(at_exit);
+    gallery_progress_start(settings.save_dir, settings.figures, display().gallery_line);
+    way_out_arm();
     show_text_without_terminal();
 }

@@ -1,11 +1,11 @@
-// The platform starts on first use: settings read (a bad one ends the run
-// with status 2), the display chosen, the terminal taken, every exit path
-// arranged to put it back.
+// The machine starts once, when the program hands it its command line
+// (keep_command_line, the first thing both programs do): settings read (a
+// bad one ends the run with status 2), the display chosen from the table,
+// the terminal taken, the way out armed to put it all back.
 #pragma once
 
-void ensure_session();
-
-// The window chosen by default could not be opened (a desktop named but
-// not reachable): the terminal shows the graphics screen instead, where it
-// can. False when there is nothing to fall back on.
+// The display chosen by default could not be opened (a desktop named but
+// not reachable): the next in the display table that can show in this
+// situation shows the graphics screen instead. False when there is
+// nothing to fall back on.
 bool fall_back_display();

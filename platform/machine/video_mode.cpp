@@ -1,7 +1,5 @@
 #include "video_mode.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -12,11 +10,10 @@
 #include "screen/framebuffer.h"
 #include "saving/gallery_progress.h"
 #include "pacing.h"
-#include "host/program_name.h"
+#include "ending.h"
 #include "start.h"
 #include "settings.h"
 
-framebuffer screen;
 static bool graphics = false;
 static std::string refusal;  // why a display could not be opened
 
@@ -38,19 +35,15 @@ static bool adapter_has(int16_t mode)
     return false;
 }
 
-void explain_refusal()
+std::string refusal_explained()
 {
     if (refusal.empty())
-        return;
-    console_finish();
-    std::fprintf(stderr,
-                 "%s: no display could be opened (%s); PRISMO_DISPLAY=headless draws without one\n",
-                 program_name(), refusal.c_str());
+        return refusal;
+    return "no display could be opened (" + refusal + "); PRISMO_DISPLAY=headless draws without one";
 }
 
 int16_t set_video_mode(int16_t mode)
 {
-    ensure_session();
     if (!adapter_has(mode))
         return 0;
     int16_t height = mode == mode_vga_640x480 ? 480 : 350;
@@ -70,28 +63,26 @@ int16_t set_video_mode(int16_t mode)
     return 1;
 }
 
+// The figure on screen is finished as the mode is left. Reaching the
+// figure limit here changes nothing: the program ends next, or its next
+// figure finds the limit reached.
 void restore_video_mode()
 {
-    ensure_session();
-    bool limit_reached = false;
     if (graphics) {
-        limit_reached = figure_finished();
+        figure_outcome outcome = figure_finished();
         display().close();
         graphics = false;
+        if (outcome == figure_outcome::cannot_save)
+            fail_run(saver_failure());
     }
     // The clear below takes the progress line too; erased first all the
     // same, so that it is known to be gone.
     gallery_progress_erase();
     console_clear();
-    // The last figure allowed was finished on the way out: the run ends
-    // here, as ESC ends it.
-    if (limit_reached)
-        std::exit(0);
 }
 
 void set_cursor(int16_t row, int16_t column)
 {
-    ensure_session();
     if (!graphics)
         console_set_cursor(row, column);
 }

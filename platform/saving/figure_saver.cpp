@@ -12,18 +12,20 @@
 
 #include "screen/framebuffer.h"
 #include "screen/palette_rgb.h"
-#include "exits/failure.h"
 #include "gallery_progress.h"
+#include "host/quoted_value.h"
 #include "picture_names.h"
 #include "picture_writers.h"
 #include "host/program_name.h"
-#include "machine/settings.h"
 #include "whole_file.h"
 
+static std::string folder;
+static int64_t figure_limit = 0;
 static bool touched = false;
 static int64_t finished_count = 0;
 static long next_number = 1;
 static bool failure_told = false;
+static std::string failure;
 
 static std::string picture_name(long number)
 {
@@ -69,7 +71,7 @@ static bool try_a_file(const std::string& folder, std::string& why)
     return true;
 }
 
-bool saver_prepare(const std::string& folder, std::string& why)
+static bool prepare(std::string& why)
 {
     if (mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
         why = system_reason("cannot make the folder");
@@ -88,6 +90,13 @@ bool saver_prepare(const std::string& folder, std::string& why)
     return try_a_file(folder, why);
 }
 
+bool saver_start(const std::string& into, int64_t limit, std::string& why)
+{
+    folder = into;
+    figure_limit = limit;
+    return folder.empty() || prepare(why);
+}
+
 void figure_touched()
 {
     touched = true;
@@ -96,23 +105,30 @@ void figure_touched()
 static std::string cannot_save_message(long number, const std::string& why)
 {
     return "PRISMO_SAVE: cannot save " + picture_name(number) + " in " +
-           quoted_value(settings.save_dir.c_str()) + ": " + why;
+           quoted_value(folder.c_str()) + ": " + why;
 }
 
-[[noreturn]] static void cannot_save(long number, const std::string& why)
+// Told once, by whoever ends the run with it.
+static figure_outcome cannot_save(long number, const std::string& why)
 {
     failure_told = true;
-    fail_run(cannot_save_message(number, why).c_str());
+    failure = cannot_save_message(number, why);
+    return figure_outcome::cannot_save;
+}
+
+const std::string& saver_failure()
+{
+    return failure;
 }
 
 // The first picture the writers could not write ends the run, once those
 // before it are saved.
-[[noreturn]] static void writers_failed()
+static figure_outcome writers_failed()
 {
     long number = 0;
     std::string why;
     writers_wait(number, why);
-    cannot_save(number, why);
+    return cannot_save(number, why);
 }
 
 // The copy for the writers goes by the caches, which keep the screen
@@ -140,46 +156,51 @@ static void copy_past_the_caches(uint8_t* to, const uint8_t* from, size_t size)
 // drawn in and the next number; the drawing goes on while it is written.
 // The writers pass over numbers whose names are taken, as they name the
 // pictures in order, so the folder is not looked at here.
-static void save()
+static figure_outcome save()
 {
     if (!writers_started()) {
         std::string why;
-        if (!writers_start(settings.save_dir, program_name(), why))
-            cannot_save(next_number, why);
+        if (!writers_start(folder, program_name(), why))
+            return cannot_save(next_number, why);
     }
     picture_job* job = writers_job();
     if (!job)
-        writers_failed();
+        return writers_failed();
     job->number = next_number++;
     job->height = screen.height;
     copy_past_the_caches(&job->pixels[0][0], &screen.pixels[0][0],
                          sizeof job->pixels[0] * size_t(screen.height));
     display_palette(screen.palette, screen.ega_colours, job->rgb);
     writers_hand_over();
+    return figure_outcome::go_on;
 }
 
-bool figure_finished()
+figure_outcome figure_finished()
 {
     if (!touched)
-        return false;
+        return figure_outcome::go_on;
     touched = false;
     ++finished_count;
-    if (!settings.save_dir.empty()) {
-        save();
+    if (!folder.empty()) {
+        if (save() == figure_outcome::cannot_save)
+            return figure_outcome::cannot_save;
         // What is on the disk, not what is on its way there.
         gallery_progress_saved(writers_named());
     }
-    return settings.figures > 0 && finished_count >= settings.figures;
+    if (figure_limit > 0 && finished_count >= figure_limit)
+        return figure_outcome::limit_reached;
+    return figure_outcome::go_on;
 }
 
-void saver_drain()
+figure_outcome saver_drain()
 {
     long number = 0;
     std::string why;
     if (!writers_wait(number, why))
-        cannot_save(number, why);
+        return cannot_save(number, why);
     if (writers_started())
         gallery_progress_saved(writers_named());
+    return figure_outcome::go_on;
 }
 
 std::string saver_stop()

@@ -5,9 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "displays/display_device.h"
 #include "host/monotonic.h"
-#include "machine/settings.h"
+#include "host/quoted_value.h"
 #include "host/tty.h"
 
 // The text screen writes down to row 20 (the title ends on row 18, the
@@ -21,13 +20,14 @@ constexpr int64_t update_gap_us = 100000;
 static volatile sig_atomic_t shown_row = 0;
 static volatile sig_atomic_t writing = 0;
 static volatile sig_atomic_t holding = 0;
+static bool shown_here = false;
+static int64_t figure_limit = 0;
 static int64_t held_count = 0;
 static int64_t last_write_us = 0;
 static bool ever_written = false;
 
 // The folder as messages show it, worked out once.
 static char folder[512];
-static bool folder_ready = false;
 
 // A line of bytes being built in a fixed buffer; whatever does not fit is
 // dropped.
@@ -70,22 +70,16 @@ static void append_go_to_row(line_buffer& line, int row)
     append(line, ";1H");
 }
 
-static bool shown_here()
+void gallery_progress_start(const std::string& save_folder, int64_t figures, bool terminal_free)
 {
-    return settings.figures > 0 && !settings.save_dir.empty() && stdout_is_terminal() &&
-           &display() == &headless_display;
-}
-
-static const char* quoted_folder()
-{
-    if (!folder_ready) {
-        std::string quoted = quoted_value(settings.save_dir.c_str());
-        size_t length = quoted.size() < sizeof folder ? quoted.size() : sizeof folder - 1;
-        std::memcpy(folder, quoted.data(), length);
-        folder[length] = '\0';
-        folder_ready = true;
-    }
-    return folder;
+    figure_limit = figures;
+    shown_here = figures > 0 && !save_folder.empty() && stdout_is_terminal() && terminal_free;
+    if (!shown_here)
+        return;
+    std::string quoted = quoted_value(save_folder.c_str());
+    size_t length = quoted.size() < sizeof folder ? quoted.size() : sizeof folder - 1;
+    std::memcpy(folder, quoted.data(), length);
+    folder[length] = '\0';
 }
 
 // Appends text up to cells terminal cells. A character beyond ASCII is
@@ -137,13 +131,13 @@ static void show(int64_t saved)
         append(text, "saved ");
         append_number(text, saved);
         append(text, " of ");
-        append_number(text, settings.figures);
+        append_number(text, figure_limit);
         append(text, " to ");
         counts[text.length] = '\0';
         append_go_to_row(line, row);
         int room = size.cols - 1;
         room -= append_cut(line, counts, room);
-        append_cut(line, quoted_folder(), room);
+        append_cut(line, folder, room);
         append(line, "\x1b[K");
     }
     append(line, "\x1b" "8");
@@ -155,7 +149,7 @@ static void show(int64_t saved)
 
 void gallery_progress_saved(int64_t saved)
 {
-    if (!shown_here())
+    if (!shown_here)
         return;
     held_count = saved;
     holding = 1;

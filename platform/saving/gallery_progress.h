@@ -1,4 +1,4 @@
-// How far a gallery run is: a headless run that saves a fixed number of
+// How far a gallery run is: a run shown to no one that saves a fixed number of
 // figures tells the terminal on standard output how many are saved, of how
 // many, and in which folder. The line stands on the terminal's bottom row,
 // below every row the text screen uses, and is written with the cursor
@@ -6,6 +6,13 @@
 // Nothing is shown in any other run.
 #pragma once
 #include <cstdint>
+#include <string>
+
+// The run saves into save_folder (empty: nowhere) up to figures pictures
+// (0: no limit); terminal_free when the display leaves the terminal to it
+// and nobody watches. The line is shown only for such a run, with
+// standard output a terminal.
+void gallery_progress_start(const std::string& save_folder, int64_t figures, bool terminal_free);
 
 // The count of pictures saved so far has grown to saved. Shown at once,
 // unless the line was written less than a tenth of a second ago: then it

@@ -18,7 +18,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "exits/emergency.h"
+#include "partial_files.h"
 #include "host/error_text.h"
 #include "screen/png_file.h"
 #include "whole_file.h"
@@ -84,7 +84,7 @@ int make_hidden(picture_job& job)
     for (long number = job.number;; ++number) {
         if (!hidden_path(job.hidden, save_folder, program.c_str(), number, process_id))
             return -1;
-        int fd = emergency_make_partial_file(job.place, job.hidden.text);
+        int fd = partial_file_make(job.place, job.hidden.text);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
@@ -128,7 +128,7 @@ outcome settle(picture_job& job, bool drop, long& number, std::string& why)
         for (;; ++number) {
             if (own_path(path, save_folder, program.c_str(), number) &&
                 give_name(job.hidden.text, path.text)) {
-                emergency_set_partial_file(job.place, nullptr);
+                partial_file_set(job.place, nullptr);
                 last_named = number;
                 return outcome::named;
             }
@@ -143,7 +143,7 @@ outcome settle(picture_job& job, bool drop, long& number, std::string& why)
     }
     if (job.made) {
         unlink(job.hidden.text);
-        emergency_set_partial_file(job.place, nullptr);
+        partial_file_set(job.place, nullptr);
     }
     return drop ? outcome::dropped : outcome::failed;
 }

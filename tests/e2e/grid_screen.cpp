@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "command_line.h"
 #include "display.h"
 #include "keyboard.h"
+#include "process.h"
 
 // Distinct 6-bit colours, none of them black but entry 0.
 static const int32_t palette[16] = {
@@ -34,12 +36,13 @@ static void more_lines()
     draw_line(17, 2, 17, 40, 6);
 }
 
-int main()
+int main(int argc, char** argv)
 {
+    keep_command_line(argc, argv);
     const char* mode = std::getenv("GRID_MODE");
     bool ega = mode && !std::strcmp(mode, "ega");
     if (!set_video_mode(ega ? mode_ega_640x350 : mode_vga_640x480))
-        return 1;
+        end_run(1);
     remap_all_palette(palette);
     grid(ega ? 350 : 480);
     for (;;) {
@@ -50,5 +53,5 @@ int main()
             more_lines();
     }
     restore_video_mode();
-    return 0;
+    end_run(0);
 }

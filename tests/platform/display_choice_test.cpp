@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <ostream>
 
 #include "displays/display_table.h"
@@ -8,9 +9,10 @@ namespace {
 
 struct choice_case {
     const char* name;
-    display_kind asked;
+    const char* asked;            // nullptr: auto
     display_situation situation;  // desktop, bare console, standard output a terminal
-    display_place shown_on;
+    const char* shown_on;
+    const char* fallen_back_on;  // when shown_on cannot open; nullptr: nothing
 };
 
 void PrintTo(const choice_case& c, std::ostream* out)
@@ -18,29 +20,50 @@ void PrintTo(const choice_case& c, std::ostream* out)
     *out << c.name;
 }
 
-class default_display : public testing::TestWithParam<choice_case> {};
-
-TEST_P(default_display, is_the_first_that_can_show_the_screen)
+const char* name_of(const display_entry* entry)
 {
-    EXPECT_EQ(choose_display(GetParam().asked, GetParam().situation), GetParam().shown_on);
+    return entry ? entry->name : nullptr;
 }
 
-constexpr display_kind any = display_kind::automatic;
+class display_choice : public testing::TestWithParam<choice_case> {};
+
+TEST_P(display_choice, is_the_first_that_can_show_the_screen)
+{
+    const display_entry* asked = GetParam().asked ? find_display(GetParam().asked) : nullptr;
+    const display_entry* chosen = choose_display(asked, GetParam().situation);
+    EXPECT_STREQ(name_of(chosen), GetParam().shown_on);
+}
+
+// Only a default falls back, and only on a display that can show here.
+TEST_P(display_choice, falls_back_on_the_next_that_can_show)
+{
+    if (GetParam().asked)
+        return;
+    const display_entry* chosen = choose_display(nullptr, GetParam().situation);
+    EXPECT_STREQ(name_of(next_display(chosen, GetParam().situation)), GetParam().fallen_back_on);
+}
 
 INSTANTIATE_TEST_SUITE_P(
-    table, default_display,
+    table, display_choice,
     testing::Values(
-        choice_case{"desktop_from_a_terminal", any, {true, false, true}, display_place::window},
-        choice_case{"desktop_from_a_launcher", any, {true, false, false}, display_place::window},
-        choice_case{"bare_console", any, {false, true, true}, display_place::window},
-        choice_case{"ssh_or_server", any, {false, false, true}, display_place::terminal},
-        choice_case{"nothing_at_all", any, {false, false, false}, display_place::none},
-        choice_case{"window_asked_without_desktop", display_kind::window, {false, false, true},
-                    display_place::window},
-        choice_case{"terminal_asked_on_a_desktop", display_kind::terminal, {true, false, true},
-                    display_place::terminal},
-        choice_case{"headless_asked_anywhere", display_kind::headless, {false, false, false},
-                    display_place::headless}),
+        choice_case{"desktop_from_a_terminal", nullptr, {true, false, true}, "window", "terminal"},
+        choice_case{"desktop_from_a_launcher", nullptr, {true, false, false}, "window", nullptr},
+        choice_case{"bare_console", nullptr, {false, true, true}, "window", "terminal"},
+        choice_case{"ssh_or_server", nullptr, {false, false, true}, "terminal", nullptr},
+        choice_case{"nothing_at_all", nullptr, {false, false, false}, "none", nullptr},
+        choice_case{"window_asked_without_desktop", "window", {false, false, true}, "window",
+                    nullptr},
+        choice_case{"terminal_asked_on_a_desktop", "terminal", {true, false, true}, "terminal",
+                    nullptr},
+        choice_case{"headless_asked_anywhere", "headless", {false, false, false}, "headless",
+                    nullptr}),
     [](const testing::TestParamInfo<choice_case>& info) { return std::string(info.param.name); });
+
+TEST(display_table, names_the_displays_that_can_be_asked_for)
+{
+    EXPECT_EQ(display_names(), "window, terminal or headless");
+    EXPECT_EQ(find_display("none"), nullptr) << "stands in where nothing can show, never asked";
+    EXPECT_EQ(find_display("Window"), nullptr);
+}
 
 }  // namespace

@@ -9,7 +9,6 @@
 
 #include "keys/key_buffer.h"
 #include "keys/key_delivery.h"
-#include "recorded_hotkeys.h"
 #include "keys/term_decoder.h"
 #include "displays/window/window_keys.h"
 
@@ -39,19 +38,19 @@ std::string taken()
             out += " ";
         out += key.code ? std::to_string(key.code) : "0," + std::to_string(key.scan);
     }
-    for (hotkey h : hotkeys_run) {
+    for (hotkey h; hotkey_pop(h);) {
         if (!out.empty())
             out += " ";
         out += std::string("hotkey ") + hotkey_name(h);
     }
-    hotkeys_run.clear();
     return out;
 }
 
 void start_afresh()
 {
     key_buffer_clear();
-    hotkeys_run.clear();
+    for (hotkey h; hotkey_pop(h);) {
+    }
 }
 
 SDL_KeyboardEvent key_event(Uint32 type, SDL_Keycode sym, Uint16 mod, bool repeat)

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "host/quoted_value.h"
 #include "machine/settings.h"
 
 namespace {
@@ -24,7 +25,7 @@ TEST(settings, defaults_are_a_vga_on_the_display_found_at_period_speed)
     std::string error;
     ASSERT_TRUE(parse_settings(lookup, nullptr, s, error));
     EXPECT_EQ(s.adapter, adapter_kind::vga);
-    EXPECT_EQ(s.display, display_kind::automatic);
+    EXPECT_EQ(s.display, nullptr);
     EXPECT_EQ(s.speed, default_window_speed);
     EXPECT_FALSE(s.clock_fixed);
     EXPECT_EQ(s.figures, 0);
@@ -52,7 +53,7 @@ TEST(settings, reads_every_good_value)
     std::string error;
     ASSERT_TRUE(parse_settings(lookup, nullptr, s, error)) << error;
     EXPECT_EQ(s.adapter, adapter_kind::ega);
-    EXPECT_EQ(s.display, display_kind::automatic) << "empty is unset";
+    EXPECT_EQ(s.display, nullptr) << "empty is unset";
     EXPECT_EQ(s.speed, 0);
     EXPECT_TRUE(s.clock_fixed);
     EXPECT_EQ(s.clock_hundredths, ((23 * 60 + 59) * 60 + 58) * 100 + 99);
@@ -203,7 +204,8 @@ TEST_P(screensaver_window, is_the_display_at_the_watched_speed)
     std::string error;
     ASSERT_TRUE(parse_settings(lookup, nullptr, s, error)) << error;
     EXPECT_EQ(s.screensaver_window, GetParam().id);
-    EXPECT_EQ(s.display, display_kind::window);
+    ASSERT_NE(s.display, nullptr);
+    EXPECT_STREQ(s.display->name, "window");
     EXPECT_EQ(s.speed, default_window_speed);
 }
 
@@ -224,7 +226,7 @@ TEST(settings, without_a_screensaver_window_none_is_named)
     std::string error;
     ASSERT_TRUE(parse_settings(lookup, nullptr, s, error)) << error;
     EXPECT_EQ(s.screensaver_window, 0u);
-    EXPECT_EQ(s.display, display_kind::automatic);
+    EXPECT_EQ(s.display, nullptr);
 }
 
 struct arguments_case {

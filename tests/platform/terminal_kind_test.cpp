@@ -11,7 +11,7 @@ namespace {
 struct kind_case {
     const char* name;
     std::vector<std::string> environment;
-    picture_choice choice;
+    terminal_drawing choice;
     picture_kind picture;
     colour_depth depth;
     bool quarters;
@@ -37,7 +37,7 @@ TEST_P(terminal_environment, tells_what_the_terminal_shows_best)
     EXPECT_EQ(kind.quarters, c.quarters);
 }
 
-constexpr picture_choice best = picture_choice::best;
+constexpr terminal_drawing best = terminal_drawing::best;
 constexpr picture_kind symbols = picture_kind::symbols;
 constexpr picture_kind sixel = picture_kind::sixel;
 constexpr picture_kind kitty = picture_kind::kitty;
@@ -63,10 +63,10 @@ INSTANTIATE_TEST_SUITE_P(
         kind_case{"vt340", {"TERM=vt340"}, best, sixel, c256, true},
         kind_case{"nothing_known", {}, best, symbols, c256, true},
         // A choice overrides the picture kind, not the colours or glyphs.
-        kind_case{"kitty_chosen", {"TERM=linux"}, picture_choice::kitty, kitty, c16, false},
-        kind_case{"sixel_chosen", {"TERM=xterm-256color"}, picture_choice::sixel, sixel, direct,
+        kind_case{"kitty_chosen", {"TERM=linux"}, terminal_drawing::kitty, kitty, c16, false},
+        kind_case{"sixel_chosen", {"TERM=xterm-256color"}, terminal_drawing::sixel, sixel, direct,
                   true},
-        kind_case{"symbols_chosen", {"TERM=xterm-kitty"}, picture_choice::symbols, symbols, direct,
+        kind_case{"symbols_chosen", {"TERM=xterm-kitty"}, terminal_drawing::symbols, symbols, direct,
                   true}));
 
 // Only xterm, which names itself in XTERM_VERSION, and the DEC terminals
@@ -75,17 +75,17 @@ TEST(terminal_environment, knows_where_images_lie_in_layers)
 {
     struct layers_case {
         std::vector<const char*> environment;
-        picture_choice choice;
+        terminal_drawing choice;
         bool layers;
     };
     const layers_case cases[] = {
-        {{"TERM=xterm-256color", "XTERM_VERSION=XTerm(379)"}, picture_choice::sixel, true},
-        {{"TERM=vt340"}, picture_choice::best, true},
-        {{"TERM=foot"}, picture_choice::best, false},
-        {{"TERM=xterm-256color", "TERM_PROGRAM=WezTerm"}, picture_choice::best, false},
-        {{"TERM=xterm-kitty"}, picture_choice::best, false},
-        {{"TERM=xterm-256color"}, picture_choice::kitty, false},
-        {{"TERM=xterm-256color", "XTERM_VERSION=XTerm(379)"}, picture_choice::best, false},
+        {{"TERM=xterm-256color", "XTERM_VERSION=XTerm(379)"}, terminal_drawing::sixel, true},
+        {{"TERM=vt340"}, terminal_drawing::best, true},
+        {{"TERM=foot"}, terminal_drawing::best, false},
+        {{"TERM=xterm-256color", "TERM_PROGRAM=WezTerm"}, terminal_drawing::best, false},
+        {{"TERM=xterm-kitty"}, terminal_drawing::best, false},
+        {{"TERM=xterm-256color"}, terminal_drawing::kitty, false},
+        {{"TERM=xterm-256color", "XTERM_VERSION=XTerm(379)"}, terminal_drawing::best, false},
     };
     for (const layers_case& c : cases) {
         std::vector<const char*> environment = c.environment;
@@ -99,7 +99,7 @@ TEST(terminal_environment, knows_where_images_lie_in_layers)
 TEST(terminal_environment, reads_whole_names_only)
 {
     const char* environment[] = {"TERMINAL=linux", "TERM=xterm-kitty", nullptr};
-    terminal_kind kind = detect_terminal(picture_choice::best, environment);
+    terminal_kind kind = detect_terminal(terminal_drawing::best, environment);
     EXPECT_EQ(int(kind.picture), int(picture_kind::kitty));
     EXPECT_TRUE(kind.quarters);
 }

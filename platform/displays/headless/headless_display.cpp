@@ -1,14 +1,9 @@
-// The framebuffer alone, shown to no one: for galleries and tests.
+// The framebuffer alone, shown to no one: for galleries, tests and
+// benchmarks.
 #include "displays/display_device.h"
 #include "displays/display_nothing.h"
 
 static bool opened = false;
-
-static bool show_text(std::string& why)
-{
-    why = "the headless display shows no text screen";
-    return false;
-}
 
 static bool open(int16_t, std::string&)
 {
@@ -26,15 +21,20 @@ static bool is_open()
     return opened;
 }
 
-const display_device headless_display = {"headless",
-                                         show_text,
-                                         open,
-                                         close,
-                                         is_open,
-                                         display_does_nothing,
-                                         display_has_no_events,
-                                         display_never_looked_at_us,
-                                         display_has_no_frames_us,
-                                         close,
-                                         display_notes_nowhere,
-                                         display_does_nothing};
+extern const display_device headless_display;
+const display_device headless_display = {
+    .name = "headless",
+    .start = display_needs_no_options,
+    .show_text = nullptr,
+    .open = open,
+    .close = close,
+    .is_open = is_open,
+    .present = display_does_nothing,
+    .pump = display_has_no_events,
+    .events_every_us = display_never_looked_at_us,
+    .frame_us = display_has_no_frames_us,
+    .shutdown = close,
+    .note = display_notes_nowhere,
+    .toggle_full_screen = display_does_nothing,
+    .gallery_line = true,
+};

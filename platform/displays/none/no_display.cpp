@@ -3,12 +3,6 @@
 #include "displays/display_device.h"
 #include "displays/display_nothing.h"
 
-static bool show_text(std::string& why)
-{
-    why = "the none display shows no text screen";
-    return false;
-}
-
 static bool open(int16_t, std::string& why)
 {
     why = "no desktop to open a window on, and standard output is not a terminal";
@@ -20,15 +14,20 @@ static bool is_open()
     return false;
 }
 
-const display_device no_display = {"none",
-                                   show_text,
-                                   open,
-                                   display_does_nothing,
-                                   is_open,
-                                   display_does_nothing,
-                                   display_has_no_events,
-                                   display_never_looked_at_us,
-                                   display_has_no_frames_us,
-                                   display_does_nothing,
-                                   display_notes_nowhere,
-                                   display_does_nothing};
+extern const display_device no_display;
+const display_device no_display = {
+    .name = "none",
+    .start = display_needs_no_options,
+    .show_text = nullptr,
+    .open = open,
+    .close = display_does_nothing,
+    .is_open = is_open,
+    .present = display_does_nothing,
+    .pump = display_has_no_events,
+    .events_every_us = display_never_looked_at_us,
+    .frame_us = display_has_no_frames_us,
+    .shutdown = display_does_nothing,
+    .note = display_notes_nowhere,
+    .toggle_full_screen = display_does_nothing,
+    .gallery_line = false,
+};

@@ -9,7 +9,6 @@
 #include "host/monotonic.h"
 #include "screen/framebuffer.h"
 #include "screen/palette_rgb.h"
-#include "machine/settings.h"
 #include "host/tty.h"
 #include "terminal_picture.h"
 
@@ -23,21 +22,11 @@ static bool heavy_frames = false;  // every frame a whole image
 static int64_t note_until_us = -1;  // the terminal's title is a note's until then
 constexpr int64_t note_us = 2000000;
 
-static picture_choice choice()
-{
-    switch (settings.drawing) {
-    case terminal_drawing::kitty: return picture_choice::kitty;
-    case terminal_drawing::sixel: return picture_choice::sixel;
-    case terminal_drawing::symbols: return picture_choice::symbols;
-    case terminal_drawing::best: break;
-    }
-    return picture_choice::best;
-}
+static terminal_drawing drawing = terminal_drawing::best;
 
-static bool show_text(std::string& why)
+static void start(const display_options& options)
 {
-    why = "the terminal display shows no text screen";
-    return false;
+    drawing = options.drawing;
 }
 
 static bool open(int16_t, std::string& why)
@@ -46,7 +35,7 @@ static bool open(int16_t, std::string& why)
         why = "standard output is not a terminal";
         return false;
     }
-    terminal_kind kind = detect_terminal(choice(), environ);
+    terminal_kind kind = detect_terminal(drawing, environ);
     terminal_picture_setup(kind);
     // Whole images each frame (kitty's, or sixels by the row) are heavy:
     // fewer of them, so a picture over SSH stays well under a megabyte a
@@ -151,6 +140,20 @@ static void shutdown()
     close();
 }
 
-const display_device terminal_display = {"terminal", show_text, open,     close,    is_open,    present,
-                                         pump,       events_every_us, frame_us, shutdown,
-                                         note,       display_does_nothing};
+extern const display_device terminal_display;
+const display_device terminal_display = {
+    .name = "terminal",
+    .start = start,
+    .show_text = nullptr,
+    .open = open,
+    .close = close,
+    .is_open = is_open,
+    .present = present,
+    .pump = pump,
+    .events_every_us = events_every_us,
+    .frame_us = frame_us,
+    .shutdown = shutdown,
+    .note = note,
+    .toggle_full_screen = display_does_nothing,
+    .gallery_line = false,
+};

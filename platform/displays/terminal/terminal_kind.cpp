@@ -19,7 +19,7 @@ static bool starts_with(const char* text, const char* start)
     return std::strncmp(text, start, std::strlen(start)) == 0;
 }
 
-terminal_kind detect_terminal(picture_choice choice, const char* const* environment)
+terminal_kind detect_terminal(terminal_drawing choice, const char* const* environment)
 {
     // chafa reads the environment only; an empty one stands for none.
     static const char* const none[] = {nullptr};
@@ -47,11 +47,11 @@ terminal_kind detect_terminal(picture_choice choice, const char* const* environm
     if (std::strcmp(term, "linux") == 0 || starts_with(term, "linux-"))
         kind.quarters = false;
 
-    if (choice == picture_choice::kitty)
+    if (choice == terminal_drawing::kitty)
         kind.picture = picture_kind::kitty;
-    else if (choice == picture_choice::sixel)
+    else if (choice == terminal_drawing::sixel)
         kind.picture = picture_kind::sixel;
-    else if (choice == picture_choice::symbols)
+    else if (choice == terminal_drawing::symbols)
         kind.picture = picture_kind::symbols;
     if (kind.picture == picture_kind::sixel)
         kind.image_layers = *variable(environment, "XTERM_VERSION") != 0 || dec;

@@ -5,6 +5,7 @@
 // block symbols in the most colours it has.
 #pragma once
 
+#include "displays/display_device.h"
 #include "terminal_colours.h"
 
 enum class picture_kind { symbols, sixel, kitty };
@@ -21,9 +22,8 @@ struct terminal_kind {
     bool image_layers;
 };
 
-// best: as the terminal's environment tells; the others force that kind
-// (the colours and blocks still as told).
-enum class picture_choice { best, kitty, sixel, symbols };
 
 // environment: NAME=VALUE texts ending in nullptr, as environ.
-terminal_kind detect_terminal(picture_choice choice, const char* const* environment);
+// best: as the terminal's environment tells; the others force that kind
+// (the colours and blocks still as told).
+terminal_kind detect_terminal(terminal_drawing choice, const char* const* environment);

@@ -6,12 +6,20 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "machine/settings.h"
 #include "x11_guard.h"
+
+static uint32_t named = 0;
+
+void screensaver_window_use(uint32_t id)
+{
+    named = id;
+    if (named)
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
+}
 
 bool screensaver_window_named()
 {
-    return settings.screensaver_window != 0;
+    return named != 0;
 }
 
 // SDL redraws on its exposure events; it asks for them on windows of its
@@ -40,7 +48,7 @@ static SDL_Window* take(uint32_t id, bool with_opengl)
 
 SDL_Window* screensaver_window_open(std::string& why)
 {
-    uint32_t id = settings.screensaver_window;
+    uint32_t id = named;
     // SDL reads the window's size and kind without looking whether it is
     // there at all: the guard looks for it.
     char gone[128];
@@ -57,9 +65,4 @@ SDL_Window* screensaver_window_open(std::string& why)
     x11_guard_expect(id, "the window was destroyed");
     ask_for_exposures(window);
     return window;
-}
-
-void screensaver_window_prepare()
-{
-    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
 }

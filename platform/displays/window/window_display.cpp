@@ -35,6 +35,7 @@ static vga_font font;
 static uint32_t text_pixels[text_pixels_high * text_pixels_wide];
 static uint64_t text_shown_at = ~uint64_t(0);  // the console's change count when last shown
 static uint32_t colours[16];  // the palette in the window's pixel format
+static void (*lost)(const char* why) = nullptr;  // the way out when the desktop goes
 
 // SDL and the libraries under it report their probing on standard error
 // (no Wayland socket, XDG_RUNTIME_DIR unset): never over the text screen.
@@ -82,7 +83,7 @@ static bool init_video(std::string& why)
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
-    x11_guard_start();
+    x11_guard_start(lost);
     video_ready = true;
     return true;
 }
@@ -149,6 +150,12 @@ static bool make_window(std::string& why)
         frame_period_us = 1000000 / mode.refresh_rate;
     SDL_StartTextInput();
     return true;
+}
+
+static void start(const display_options& options)
+{
+    lost = options.lost;
+    screensaver_window_use(options.screensaver_window);
 }
 
 static bool show_text(std::string& why)
@@ -383,6 +390,20 @@ static void toggle_full_screen()
         window_frame_toggle_full_screen(window);
 }
 
-const display_device window_display = {"window", show_text, open,     close,    is_open,  present,
-                                       pump,     events_every_us, frame_us, shutdown,
-                                       note,     toggle_full_screen};
+extern const display_device window_display;
+const display_device window_display = {
+    .name = "window",
+    .start = start,
+    .show_text = show_text,
+    .open = open,
+    .close = close,
+    .is_open = is_open,
+    .present = present,
+    .pump = pump,
+    .events_every_us = events_every_us,
+    .frame_us = frame_us,
+    .shutdown = shutdown,
+    .note = note,
+    .toggle_full_screen = toggle_full_screen,
+    .gallery_line = false,
+};

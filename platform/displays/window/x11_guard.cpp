@@ -8,13 +8,13 @@
 #include <cstring>
 #include <poll.h>
 
-#include "exits/emergency.h"
 
 // GLX's own names for a drawable that is not there (its protocol's error
 // numbers, counted from the extension's first error).
 constexpr int glx_bad_drawable = 2;
 constexpr int glx_bad_window = 12;
 
+static void (*lost)(const char* why) = nullptr;
 static Window watched = None;
 static int glx_first_error = -1;
 // The connection's socket, once the window tells.
@@ -42,7 +42,8 @@ static bool names_a_missing_window(const XErrorEvent& error)
 // connection can be used any more, not even to close the window.
 static int on_connection_lost(Display*)
 {
-    emergency_exit(display_lost, 1);
+    lost(display_lost);
+    return 0;  // never reached: Xlib would end the process itself
 }
 
 // A request about the window failed because the window is gone. Other
@@ -53,7 +54,7 @@ static int on_connection_lost(Display*)
 static int on_request_failed(Display*, XErrorEvent* error)
 {
     if (watched != None && error->resourceid == watched && names_a_missing_window(*error))
-        emergency_exit(window_gone, 1);
+        lost(window_gone);
     return 0;
 }
 
@@ -72,13 +73,12 @@ static bool connection_hung_up()
 static void on_broken_pipe(int sig)
 {
     if (connection_hung_up())
-        emergency_exit(display_lost, 1);
+        lost(display_lost);
     if (pipe_before.sa_handler != SIG_DFL && pipe_before.sa_handler != SIG_IGN) {
         pipe_before.sa_handler(sig);
         return;
     }
-    emergency_cleanup();
-    std::signal(sig, SIG_DFL);
+    std::signal(sig, SIG_DFL);  // no handler of the run's own to hand on to
     std::raise(sig);
 }
 
@@ -107,8 +107,9 @@ static void name_the_display(const char* name)
                   name);
 }
 
-void x11_guard_start()
+void x11_guard_start(void (*on_lost)(const char* why))
 {
+    lost = on_lost;
     if (!on_x11())
         return;
     name_the_display(XDisplayName(nullptr));  // what SDL opened, until the window tells
@@ -170,5 +171,5 @@ void x11_guard_event(const SDL_SysWMmsg* message)
         return;
     const XEvent& event = message->msg.x11.event;
     if (event.type == DestroyNotify && event.xdestroywindow.window == watched)
-        emergency_exit(window_destroyed, 1);
+        lost(window_destroyed);
 }

@@ -1,8 +1,9 @@
 // The window's X connection, watched: when the X server goes away (a
 // dropped SSH forward, a logout), the connection is cut (XKillClient) or the
-// window is destroyed from outside, the run ends at once with one line on
-// standard error, the terminal's modes back and status 1, never with
-// Xlib's own report or an exit that tears down a dead connection.
+// window is destroyed from outside, the run ends at once through the way
+// out it was given (one line on standard error, the terminal's modes back,
+// status 1), never with Xlib's own report or an exit that tears down a
+// dead connection.
 #pragma once
 
 struct SDL_Window;
@@ -10,9 +11,10 @@ struct SDL_SysWMmsg;
 
 // Watches SDL's connection to the X server, once SDL has opened it, so
 // that it is watched while the window is being made too; nothing on other
-// video drivers. After the session's signal handlers: a broken pipe is
-// looked at first, then handed on to theirs.
-void x11_guard_start();
+// video drivers. on_lost ends the run with the line given; it never
+// returns. After the machine's signal handlers: a broken pipe is looked
+// at first, then handed on to theirs.
+void x11_guard_start(void (*on_lost)(const char* why));
 
 // Watches the window too, once it exists, renderer included (SDL may make
 // the window anew for its renderer), and before it is shown.

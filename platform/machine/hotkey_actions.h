@@ -1,0 +1,7 @@
+// The machine's hotkeys carried out: the adapter's speed, a screenshot,
+// the window's full screen, the break key.
+#pragma once
+
+#include "keys/hotkeys.h"
+
+void run_hotkey(hotkey key);

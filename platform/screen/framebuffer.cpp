@@ -1,0 +1,3 @@
+#include "framebuffer.h"
+
+framebuffer screen;
