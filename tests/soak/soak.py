@@ -13,7 +13,6 @@ when the run grew.
 """
 import argparse
 import fcntl
-import glob
 import os
 import re
 import shutil
@@ -25,6 +24,7 @@ import termios
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from support import clean_env, pictures_in, wait_until  # noqa: E402
 
 # Resident memory may differ by this much between the two looks, in kB (16
 # pages). The figures drawn in between need no memory of their own
@@ -85,8 +85,7 @@ class Run:
         self.name = os.path.basename(program)
         self.folder = tempfile.mkdtemp(prefix="prismo-soak-")
         self.owner = None
-        env = {k: v for k, v in os.environ.items() if not k.startswith("PRISMO_")}
-        env.update(PRISMO_SPEED="max", PRISMO_SAVE=self.folder)
+        env = clean_env(PRISMO_SPEED="max", PRISMO_SAVE=self.folder)
         if window:
             from xserver import Cleanups, XServer
             self.owner = Cleanups()
@@ -116,8 +115,8 @@ class Run:
         """The number of the last figure saved so far; all but the newest
         two pictures are removed."""
         numbers = sorted(int(m.group(1)) for m in
-                         (re.search(r"-(\d+)\.png$", p) for p in
-                          glob.glob(os.path.join(self.folder, "*.png"))) if m)
+                         (re.search(r"-(\d+)\.png$", p) for p in pictures_in(self.folder))
+                         if m)
         for n in numbers[:-2]:
             os.remove(os.path.join(self.folder, "%s-%05d.png" % (self.name, n)))
         if numbers:
@@ -125,13 +124,10 @@ class Run:
         return self.highest
 
     def wait_until(self, condition, what, timeout=60):
-        deadline = time.monotonic() + timeout
-        while not condition():
+        if not wait_until(condition, timeout, every=0.02, alive=self.process):
             if self.process.poll() is not None:
                 self.fail("ended while %s (status %d)" % (what, self.process.returncode))
-            if time.monotonic() > deadline:
-                self.fail("timed out while " + what)
-            time.sleep(0.02)
+            self.fail("timed out while " + what)
 
     def look(self):
         """Pauses the drawing, notes memory and open files, goes on."""
