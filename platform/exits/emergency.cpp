@@ -4,10 +4,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "text/console.h"
-#include "saving/gallery_progress.h"
-#include "host/tty.h"
-#include "saving/partial_files.h"
+#include "text/text.h"
+#include "saving/saving.h"
+#include "host/host.h"
 
 extern "C" char* program_invocation_short_name;
 

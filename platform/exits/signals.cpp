@@ -6,8 +6,8 @@
 #include <initializer_list>
 
 #include "emergency.h"
-#include "saving/gallery_progress.h"
-#include "host/tty.h"
+#include "saving/saving.h"
+#include "host/host.h"
 
 // Each handler leaves errno as it found it, for the code it interrupted.
 static void on_fatal_signal(int sig)

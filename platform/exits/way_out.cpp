@@ -4,13 +4,12 @@
 #include <cstdlib>
 #include <unistd.h>
 
-#include "displays/display_device.h"
+#include "displays/displays.h"
 #include "emergency.h"
-#include "host/program_name.h"
-#include "saving/figure_saver.h"
-#include "saving/gallery_progress.h"
+#include "host/host.h"
+#include "saving/saving.h"
 #include "signals.h"
-#include "text/console.h"
+#include "text/text.h"
 
 static bool armed = false;
 static bool done = false;

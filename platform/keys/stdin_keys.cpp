@@ -6,9 +6,8 @@
 
 #include "key_buffer.h"
 #include "key_delivery.h"
-#include "host/monotonic.h"
+#include "host/host.h"
 #include "term_decoder.h"
-#include "host/tty.h"
 
 static term_decoder decoder;
 static bool ended = false;

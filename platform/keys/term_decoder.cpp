@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "text/cp437.h"
+#include "text/text.h"
 #include "pc_keys.h"
 
 static void emit(key_sink sink, const key_press& press)

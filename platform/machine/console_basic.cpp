@@ -2,7 +2,7 @@
 // with a line end.
 #include "display.h"
 
-#include "text/console.h"
+#include "text/text.h"
 
 void put_text(const char* text)
 {

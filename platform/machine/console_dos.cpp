@@ -1,7 +1,7 @@
 // Console output as DOS gives it: the characters and nothing more.
 #include "display.h"
 
-#include "text/console.h"
+#include "text/text.h"
 
 void put_text(const char* text)
 {

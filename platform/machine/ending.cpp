@@ -1,6 +1,6 @@
 #include "ending.h"
 
-#include "exits/way_out.h"
+#include "exits/exits.h"
 #include "display.h"
 #include "process.h"
 #include "video_mode.h"

@@ -1,16 +1,14 @@
 // Drawing into the graphics screen.
 #include <cstring>
 
-#include "screen/changed_tiles.h"
-#include "text/console.h"
+#include "screen/screen.h"
+#include "text/text.h"
 #include "display.h"
-#include "saving/figure_saver.h"
-#include "screen/framebuffer.h"
+#include "saving/saving.h"
 #include "pacing.h"
 #include "presenter.h"
 #include "rest.h"
 #include "ending.h"
-#include "screen/raster.h"
 #include "video_mode.h"
 
 static uint8_t current_colour = 15;

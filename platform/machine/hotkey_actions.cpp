@@ -6,9 +6,9 @@
 #include <csignal>
 #include <string>
 
-#include "displays/display_device.h"
+#include "displays/displays.h"
 #include "pacing.h"
-#include "host/program_name.h"
+#include "host/host.h"
 #include "screenshot.h"
 #include "settings.h"
 #include "speed_steps.h"

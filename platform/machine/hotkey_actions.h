@@ -2,6 +2,6 @@
 // the window's full screen, the break key.
 #pragma once
 
-#include "keys/hotkeys.h"
+#include "keys/keys.h"
 
 void run_hotkey(hotkey key);

@@ -1,11 +1,10 @@
 #include "key_wait.h"
 
-#include "displays/display_device.h"
-#include "saving/figure_saver.h"
+#include "displays/displays.h"
+#include "saving/saving.h"
 #include "rest.h"
-#include "keys/key_buffer.h"
-#include "keys/stdin_keys.h"
-#include "host/monotonic.h"
+#include "keys/keys.h"
+#include "host/host.h"
 #include "pacing.h"
 #include "ending.h"
 

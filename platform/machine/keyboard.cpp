@@ -1,6 +1,6 @@
 #include "keyboard.h"
 
-#include "keys/key_buffer.h"
+#include "keys/keys.h"
 #include "rest.h"
 #include "key_wait.h"
 #include "presenter.h"

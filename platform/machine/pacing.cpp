@@ -1,7 +1,7 @@
 #include "pacing.h"
 
-#include "displays/display_device.h"
-#include "host/monotonic.h"
+#include "displays/displays.h"
+#include "host/host.h"
 #include "settings.h"
 
 static int64_t origin_us = 0;

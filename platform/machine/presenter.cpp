@@ -1,6 +1,6 @@
 #include "presenter.h"
 
-#include "displays/display_device.h"
+#include "displays/displays.h"
 
 static bool dirty = false;
 static int64_t next_frame_us = 0;

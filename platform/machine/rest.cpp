@@ -4,17 +4,14 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include "displays/display_device.h"
-#include "displays/display_wake.h"
-#include "host/monotonic.h"
+#include "displays/displays.h"
+#include "host/host.h"
 #include "hotkey_actions.h"
-#include "keys/hotkeys.h"
-#include "keys/key_buffer.h"
-#include "keys/stdin_keys.h"
+#include "keys/keys.h"
 #include "pacing.h"
 #include "presenter.h"
-#include "saving/gallery_progress.h"
-#include "text/console.h"
+#include "saving/saving.h"
+#include "text/text.h"
 
 static bool closing = false;
 static int64_t last_take_ms = -1000;

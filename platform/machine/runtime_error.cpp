@@ -3,13 +3,13 @@
 #include <cstdio>
 #include <ctime>
 
-#include "text/console.h"
-#include "keys/key_buffer.h"
+#include "text/text.h"
+#include "keys/keys.h"
 #include "rest.h"
 #include "key_wait.h"
-#include "host/tty.h"
+#include "host/host.h"
 #include "video_mode.h"
-#include "exits/way_out.h"
+#include "exits/exits.h"
 
 void runtime_error(const char* message, const char* module, uint16_t segment, uint16_t offset)
 {

@@ -5,14 +5,11 @@
 #include <cstring>
 #include <unistd.h>
 
-#include "saving/partial_files.h"
-#include "screen/framebuffer.h"
-#include "screen/palette_rgb.h"
-#include "screen/png_file.h"
-#include "host/program_name.h"
+#include "saving/saving.h"
+#include "screen/screen.h"
+#include "host/host.h"
 #include "settings.h"
 #include "video_mode.h"
-#include "saving/whole_file.h"
 
 static std::string shot_path(const std::string& folder, long number)
 {

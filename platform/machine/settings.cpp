@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "host/quoted_value.h"
+#include "host/host.h"
 
 platform_settings settings;
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "displays/display_table.h"
+#include "displays/displays.h"
 
 enum class adapter_kind { vga, ega, none };
 

@@ -5,17 +5,13 @@
 #include <unistd.h>
 
 #include "command_line.h"
-#include "displays/display_table.h"
-#include "exits/emergency.h"
-#include "exits/way_out.h"
-#include "host/quoted_value.h"
-#include "host/tty.h"
-#include "keys/key_buffer.h"
-#include "keys/stdin_keys.h"
-#include "saving/figure_saver.h"
-#include "saving/gallery_progress.h"
+#include "displays/displays.h"
+#include "exits/exits.h"
+#include "host/host.h"
+#include "keys/keys.h"
+#include "saving/saving.h"
 #include "settings.h"
-#include "text/console.h"
+#include "text/text.h"
 
 static const display_entry* chosen = nullptr;
 static display_situation situation;

@@ -3,14 +3,13 @@
 #include <cstring>
 #include <string>
 
-#include "text/console.h"
+#include "text/text.h"
 #include "display.h"
-#include "displays/display_device.h"
-#include "saving/figure_saver.h"
-#include "screen/framebuffer.h"
-#include "saving/gallery_progress.h"
+#include "displays/displays.h"
+#include "saving/saving.h"
+#include "screen/screen.h"
 #include "pacing.h"
-#include "ending.h"
+#include "exits/exits.h"
 #include "start.h"
 #include "settings.h"
 
@@ -73,7 +72,7 @@ void restore_video_mode()
         display().close();
         graphics = false;
         if (outcome == figure_outcome::cannot_save)
-            fail_run(saver_failure());
+            leave_run(1, saver_failure());
     }
     // The clear below takes the progress line too; erased first all the
     // same, so that it is known to be gone.

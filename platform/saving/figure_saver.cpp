@@ -10,13 +10,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "screen/framebuffer.h"
-#include "screen/palette_rgb.h"
+#include "screen/screen.h"
 #include "gallery_progress.h"
-#include "host/quoted_value.h"
+#include "host/host.h"
 #include "picture_names.h"
 #include "picture_writers.h"
-#include "host/program_name.h"
 #include "whole_file.h"
 
 static std::string folder;

@@ -5,9 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "host/monotonic.h"
-#include "host/quoted_value.h"
-#include "host/tty.h"
+#include "host/host.h"
 
 // The text screen writes down to row 20 (the title ends on row 18, the
 // message for a missing adapter stands on row 20): a terminal no taller

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "partial_files.h"
-#include "host/error_text.h"
-#include "screen/png_file.h"
+#include "host/host.h"
+#include "screen/screen.h"
 #include "whole_file.h"
 
 namespace {
@@ -90,7 +90,7 @@ int make_hidden(picture_job& job)
     }
 }
 
-void write(writer& w, picture_job& job)
+void write_job(writer& w, picture_job& job)
 {
     int fd = make_hidden(job);
     job.made = fd >= 0;
@@ -209,7 +209,7 @@ void run_writer(writer& w)
         bool drop = failed;
         hold.unlock();
         if (!drop)
-            write(w, job);
+            write_job(w, job);
         hold.lock();
         done_at(index) = true;
         name_in_order(hold);

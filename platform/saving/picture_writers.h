@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "screen/framebuffer.h"
+#include "screen/screen.h"
 #include "picture_names.h"
 
 // One finished figure on its way to the disk: filled in by the drawing

@@ -9,7 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "host/error_text.h"
+#include "host/host.h"
 
 struct png_encoder {
     libdeflate_compressor* compressor = nullptr;

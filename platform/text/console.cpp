@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "host/tty.h"
+#include "host/host.h"
 #include "text_screen.h"
 #include "text_view.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "cp437.h"
-#include "host/tty.h"
+#include "host/host.h"
 
 static text_screen shown;  // what the terminal shows, as far as we know
 static bool shown_cursor = true;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "screen/png_file.h"
+#include "screen/screen.h"
 
 namespace {
 

@@ -6,10 +6,8 @@
 
 #include "displays/display_device.h"
 #include "displays/display_nothing.h"
-#include "host/monotonic.h"
-#include "screen/framebuffer.h"
-#include "screen/palette_rgb.h"
-#include "host/tty.h"
+#include "host/host.h"
+#include "screen/screen.h"
 #include "terminal_picture.h"
 
 extern "C" char** environ;

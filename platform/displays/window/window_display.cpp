@@ -9,16 +9,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "screen/changed_tiles.h"
-#include "text/console.h"
+#include "screen/screen.h"
+#include "text/text.h"
 #include "displays/display_device.h"
 #include "displays/display_wake.h"
-#include "screen/framebuffer.h"
-#include "screen/palette_rgb.h"
-#include "host/program_name.h"
+#include "host/host.h"
 #include "screensaver_window.h"
-#include "text/text_render.h"
-#include "text/vga_font.h"
 #include "window_frame.h"
 #include "window_output.h"
 #include "window_size.h"

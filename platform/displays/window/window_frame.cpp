@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "host/program_name.h"
+#include "host/host.h"
 
 constexpr Uint32 note_ms = 2000;
 constexpr Uint32 pointer_still_ms = 2000;

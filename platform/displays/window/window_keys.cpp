@@ -1,8 +1,7 @@
 #include "window_keys.h"
 
-#include "text/cp437.h"
-#include "keys/key_delivery.h"
-#include "keys/pc_keys.h"
+#include "text/text.h"
+#include "keys/keys.h"
 
 // The key just taken gave its own PC key, so the text the desktop sends
 // for it as well (Alt+X's "x", the keypad's digits) is not a key again.

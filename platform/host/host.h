@@ -1,0 +1,14 @@
+// host: what the Linux host gives the virtual PC. Every room may use it;
+// it uses none.
+//   tty.h            the terminal the program runs in: its modes, size and output
+//   monotonic.h      time that only goes forward, for pacing and waits
+//   program_name.h   the program's own name, for messages and files
+//   quoted_value.h   a value as a one-line message shows it
+//   error_text.h     the system's words for an error number, on any thread
+#pragma once
+
+#include "host/error_text.h"
+#include "host/monotonic.h"
+#include "host/program_name.h"
+#include "host/quoted_value.h"
+#include "host/tty.h"
