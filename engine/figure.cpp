@@ -6,13 +6,6 @@
 #include "images.h"
 #include "wrap.h"
 
-int32_t palette[palette_size];
-int16_t palette_start = 1;
-
-int16_t X1, Y1, X2, Y2;
-int16_t dX1, dX2, dY1, dY2;
-int16_t colour;
-
 static void new_palette()
 {
     palette[0] = 0;

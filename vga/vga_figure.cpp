@@ -6,12 +6,6 @@
 #include "rnd.h"
 #include "wrap.h"
 
-int32_t palette[palette_size];
-int16_t palette_start = 1;
-int16_t X1, Y1, X2, Y2;
-int16_t dX1, dX2, dY1, dY2;
-int16_t colour;
-
 static int16_t component()
 {
     return int_part(double(rnd()) * 64);

@@ -1,15 +1,9 @@
-// The VGA edition's drawing state and its three levels, with random
-// choices made from reals.
+// The VGA edition's three drawing levels, over the drawing state both
+// editions share, with random choices made from reals.
 #pragma once
 #include <cstdint>
 
-#include "palette_entry.h"
-
-extern int32_t palette[palette_size];
-extern int16_t palette_start;
-extern int16_t X1, Y1, X2, Y2;
-extern int16_t dX1, dX2, dY1, dY2;
-extern int16_t colour;
+#include "figure_state.h"
 
 // Rows are measured from 239; the wrap step's modulus.
 constexpr int16_t vga_centre_row = 239;

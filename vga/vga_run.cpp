@@ -3,41 +3,22 @@
 #include <cstdint>
 
 #include "clock.h"
-#include "credits.h"
 #include "display.h"
 #include "keyboard.h"
 #include "process.h"
 #include "rnd.h"
 #include "runtime_error.h"
+#include "title_lines.h"
 #include "vga_figure.h"
 
 static key_text key;
 static key_text escape_text;
 
-struct title_line {
-    int16_t row;
-    int16_t column;
-    const char* text;
-};
-
 static void show_title()
 {
-    const title_line lines[] = {
-        {4, 25, "R A Z E D I D U R E Z O"},
-        {6, 22, edition_line},
-        {8, 27, contact_lines[0]},
-        {9, 27, contact_lines[1]},
-        {10, 27, contact_lines[2]},
-        {11, 31, contact_lines[3]},
-        {12, 26, contact_lines[4]},
-        {14, 23, "Press 'P' to pause,"},
-        {15, 29, "'C' to clear screen,"},
-        {16, 29, "'B' to toggle background,"},
-        {17, 29, "ESCape to exit,"},
-        {18, 29, "any key to begin/resume:"},
-    };
+    const title_lines title = make_title_lines(22, "any key to begin/resume:");
     clear_screen();
-    for (const title_line& line : lines) {
+    for (const title_line& line : title.lines) {
         set_cursor(int16_t(line.row - 1), int16_t(line.column - 1));
         put_text(line.text);
     }

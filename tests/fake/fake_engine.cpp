@@ -29,12 +29,6 @@ static int16_t next(std::deque<int16_t>& script, int16_t otherwise)
 
 }  // namespace fake
 
-int32_t palette[palette_size];
-int16_t palette_start = 1;
-int16_t X1, Y1, X2, Y2;
-int16_t dX1, dX2, dY1, dY2;
-int16_t colour;
-
 int16_t draw(int16_t n)
 {
     int16_t value = n == 200 ? fake::next(fake::stroke_tests, 2)
