@@ -1,6 +1,7 @@
 // The screen of the virtual PC: text mode is the terminal the program runs
-// in, the 16-colour graphics modes are a software framebuffer shown by the
-// configured display (a window, or nothing when headless).
+// in (or the window, started with no terminal), the 16-colour graphics
+// modes are a software framebuffer shown by the display chosen at start: a
+// window, the terminal itself, or nothing when headless.
 #pragma once
 #include <cstdint>
 

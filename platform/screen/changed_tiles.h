@@ -1,5 +1,5 @@
 // Which parts of the graphics screen changed since the window last showed
-// it, in tiles of 16 x 16 pixels: the eight mirror images of a stroke
+// it, in tiles of 8 x 8 pixels: the eight mirror images of a stroke
 // reach every side of the screen, so only small tiles keep what a frame
 // must convert and scale near what was drawn.
 #pragma once
