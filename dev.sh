@@ -2,6 +2,7 @@
 # One entry point for a fresh Debian machine:
 #   ./dev.sh run [prismo|vgaprism]   install what is missing, build, run one
 #   ./dev.sh test                    install what is missing, then every gate:
+#                                    the house style (clang-format),
 #                                    GCC build and tests, clang build with
 #                                    AddressSanitizer + UndefinedBehaviorSanitizer
 #                                    and every test again, the fuzzers briefly,
@@ -19,8 +20,10 @@ build_packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev zlib1g-dev libd
 # openbox: a window manager, for the window's full screen under Xvfb;
 # xscreensaver and python3-xlib: the programs as a screensaver's hacks, in a
 # window another program made.
+# clang-format-14: the house style (.clang-format), checked first.
 test_packages=(googletest libgtest-dev tmux xvfb xauth xdotool xterm imagemagick python3
-               openbox clang-14 libclang-rt-14-dev llvm-14 xscreensaver python3-xlib)
+               openbox clang-14 libclang-rt-14-dev llvm-14 xscreensaver python3-xlib
+               clang-format-14)
 bench_packages=(valgrind procps)
 
 jobs=$(nproc)
@@ -124,6 +127,15 @@ sanitizer_tests() {
     return "$status"
 }
 
+# Every C++ file as .clang-format lays it out; the files that differ are
+# named, with what would change.
+style_check() {
+    local files=()
+    mapfile -t files < <(git ls-files '*.cpp' '*.h')
+    clang-format-14 --dry-run --Werror "${files[@]}" ||
+        { echo "FAILED: house style; clang-format-14 -i FILE lays a file out" >&2; return 1; }
+}
+
 # run_fuzzers SECONDS: every target with a starting corpus in fuzz/corpus/,
 # side by side. New inputs go to build-fuzz/corpus/<target>, findings to
 # build-fuzz/findings/.
@@ -187,6 +199,8 @@ run)
     ;;
 test)
     install_missing "${build_packages[@]}" "${test_packages[@]}"
+    step "house style"
+    style_check
     step "GCC build, warnings as errors, every test"
     configure build g++ -DPRISMO_TESTS=ON -DPRISMO_WERROR=ON
     cmake --build build -j "$jobs"
