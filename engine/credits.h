@@ -8,9 +8,9 @@
 #define PRISMO_STR2(x) #x
 #define PRISMO_STR(x) PRISMO_STR2(x)
 #if defined(__clang__)
-#define PRISMO_COMPILER                                                      \
-    "Clang " PRISMO_STR(__clang_major__) "." PRISMO_STR(__clang_minor__) "." \
-        PRISMO_STR(__clang_patchlevel__)
+#define PRISMO_COMPILER                                                                  \
+    "Clang " PRISMO_STR(__clang_major__) "." PRISMO_STR(__clang_minor__) "." PRISMO_STR( \
+        __clang_patchlevel__)
 #elif defined(__GNUC__)
 #define PRISMO_COMPILER \
     "GCC " PRISMO_STR(__GNUC__) "." PRISMO_STR(__GNUC_MINOR__) "." PRISMO_STR(__GNUC_PATCHLEVEL__)

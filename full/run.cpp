@@ -48,20 +48,14 @@ static next_step key_check()
         return next_step::stroke;
     key = get_key();
     switch (key) {
-    case key_pause:
-        get_key();
-        return next_step::stroke;
+    case key_pause: get_key(); return next_step::stroke;
     case key_escape:
         clear_screen();
         restore_video_mode();
         end_run(0);
-    case key_clear:
-        return next_step::figure;
-    case key_background:
-        palette_start = int16_t(1 - palette_start);
-        return next_step::figure;
-    default:
-        return next_step::stroke;
+    case key_clear: return next_step::figure;
+    case key_background: palette_start = int16_t(1 - palette_start); return next_step::figure;
+    default: return next_step::stroke;
     }
 }
 

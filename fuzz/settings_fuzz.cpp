@@ -69,8 +69,8 @@ bool printable_text(const std::string& text)
 }
 
 // The settings as documented: what each accepts.
-const char* const names[] = {"PRISMO_ADAPTER", "PRISMO_DISPLAY", "PRISMO_TERMINAL",
-                             "PRISMO_SPEED",   "PRISMO_CLOCK",   "PRISMO_SAVE",
+const char* const names[] = {"PRISMO_ADAPTER", "PRISMO_DISPLAY",     "PRISMO_TERMINAL",
+                             "PRISMO_SPEED",   "PRISMO_CLOCK",       "PRISMO_SAVE",
                              "PRISMO_FIGURES", "XSCREENSAVER_WINDOW"};
 
 bool one_of(const char* value, std::initializer_list<const char*> words)
@@ -178,7 +178,8 @@ void check_accepted(const platform_settings& s)
         fail("terminal drawing out of range", "");
     if (s.speed < 0 || s.speed > 1000000000)
         fail("speed out of range", std::to_string(s.speed));
-    if ((!speed || !*speed) && s.speed != (is_named(s.display, "headless") ? 0 : default_window_speed))
+    if ((!speed || !*speed) &&
+        s.speed != (is_named(s.display, "headless") ? 0 : default_window_speed))
         fail("speed is not the default", std::to_string(s.speed));
     if (s.figures < 0 || s.figures > 1000000000)
         fail("figure limit out of range", std::to_string(s.figures));

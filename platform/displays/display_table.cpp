@@ -75,14 +75,12 @@ const display_entry* default_display(const display_situation& situation)
     return first_reaching(std::begin(display_table), situation);
 }
 
-const display_entry* choose_display(const display_entry* asked,
-                                    const display_situation& situation)
+const display_entry* choose_display(const display_entry* asked, const display_situation& situation)
 {
     return asked ? asked : default_display(situation);
 }
 
-const display_entry* next_display(const display_entry* failed,
-                                  const display_situation& situation)
+const display_entry* next_display(const display_entry* failed, const display_situation& situation)
 {
     const display_entry* next = first_reaching(failed + 1, situation);
     return next && next->reach != display_reach::nowhere ? next : nullptr;

@@ -43,14 +43,12 @@ std::string display_names();
 const display_entry* default_display(const display_situation& situation);
 
 // The display asked for (nullptr: the default for the situation).
-const display_entry* choose_display(const display_entry* asked,
-                                    const display_situation& situation);
+const display_entry* choose_display(const display_entry* asked, const display_situation& situation);
 
 // When the default display could not open (a desktop named but not
 // reachable), the next that can show in this situation; nullptr when
 // none can.
-const display_entry* next_display(const display_entry* failed,
-                                  const display_situation& situation);
+const display_entry* next_display(const display_entry* failed, const display_situation& situation);
 
 // The situation of this run, from its environment and standard files.
 display_situation this_situation();

@@ -5,8 +5,8 @@
 #pragma once
 
 struct display_wake {
-    int fd;               // -1: none
-    bool (*queued)();     // events wait, read already; may be null
+    int fd;            // -1: none
+    bool (*queued)();  // events wait, read already; may be null
 };
 
 void set_display_wake(display_wake wake);

@@ -4,9 +4,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "text/text.h"
-#include "saving/saving.h"
 #include "host/host.h"
+#include "saving/saving.h"
+#include "text/text.h"
 
 extern "C" char* program_invocation_short_name;
 

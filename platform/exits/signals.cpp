@@ -6,8 +6,8 @@
 #include <initializer_list>
 
 #include "emergency.h"
-#include "saving/saving.h"
 #include "host/host.h"
+#include "saving/saving.h"
 
 // Each handler leaves errno as it found it, for the code it interrupted.
 static void on_fatal_signal(int sig)
@@ -58,8 +58,8 @@ static void install(int sig, void (*handler)(int))
 
 void signals_install()
 {
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGSEGV, SIGBUS, SIGFPE, SIGILL,
-                    SIGABRT})
+    for (int sig :
+         {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
         install(sig, on_fatal_signal);
     if (tty_taken())
         install(SIGTSTP, on_stop_signal);

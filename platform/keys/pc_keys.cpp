@@ -33,39 +33,39 @@ struct row {
 
 // In the order of named_key. Shift leaves the grey keys as they are.
 const row table[int(named_key::count)] = {
-    {ext(72), ext(72), ext(141), ext(152)},   // up
-    {ext(80), ext(80), ext(145), ext(160)},   // down
-    {ext(75), ext(75), ext(115), ext(155)},   // left
-    {ext(77), ext(77), ext(116), ext(157)},   // right
-    {ext(71), ext(71), ext(119), ext(151)},   // home
-    {ext(79), ext(79), ext(117), ext(159)},   // end
-    {ext(73), ext(73), ext(132), ext(153)},   // page up
-    {ext(81), ext(81), ext(118), ext(161)},   // page down
-    {ext(82), ext(82), ext(146), ext(162)},   // insert
-    {ext(83), ext(83), ext(147), ext(163)},   // delete
-    {ext(59), ext(84), ext(94), ext(104)},    // F1
-    {ext(60), ext(85), ext(95), ext(105)},    // F2
-    {ext(61), ext(86), ext(96), ext(106)},    // F3
-    {ext(62), ext(87), ext(97), ext(107)},    // F4
+    {ext(72), ext(72), ext(141), ext(152)},                 // up
+    {ext(80), ext(80), ext(145), ext(160)},                 // down
+    {ext(75), ext(75), ext(115), ext(155)},                 // left
+    {ext(77), ext(77), ext(116), ext(157)},                 // right
+    {ext(71), ext(71), ext(119), ext(151)},                 // home
+    {ext(79), ext(79), ext(117), ext(159)},                 // end
+    {ext(73), ext(73), ext(132), ext(153)},                 // page up
+    {ext(81), ext(81), ext(118), ext(161)},                 // page down
+    {ext(82), ext(82), ext(146), ext(162)},                 // insert
+    {ext(83), ext(83), ext(147), ext(163)},                 // delete
+    {ext(59), ext(84), ext(94), ext(104)},                  // F1
+    {ext(60), ext(85), ext(95), ext(105)},                  // F2
+    {ext(61), ext(86), ext(96), ext(106)},                  // F3
+    {ext(62), ext(87), ext(97), ext(107)},                  // F4
     {ext(63), ext(88), hot(hotkey::screenshot), ext(108)},  // F5
-    {ext(64), ext(89), ext(99), ext(109)},    // F6
-    {ext(65), ext(90), ext(100), ext(110)},   // F7
-    {ext(66), ext(91), ext(101), ext(111)},   // F8
-    {ext(67), ext(92), ext(102), ext(112)},   // F9
-    {ext(68), ext(93), ext(103), ext(113)},   // F10
-    {ext(133), ext(135), hot(hotkey::slower), ext(139)},  // F11
-    {ext(134), ext(136), hot(hotkey::faster), ext(140)},  // F12
+    {ext(64), ext(89), ext(99), ext(109)},                  // F6
+    {ext(65), ext(90), ext(100), ext(110)},                 // F7
+    {ext(66), ext(91), ext(101), ext(111)},                 // F8
+    {ext(67), ext(92), ext(102), ext(112)},                 // F9
+    {ext(68), ext(93), ext(103), ext(113)},                 // F10
+    {ext(133), ext(135), hot(hotkey::slower), ext(139)},    // F11
+    {ext(134), ext(136), hot(hotkey::faster), ext(140)},    // F12
     {chr(13), chr(13), chr(10), hot(hotkey::full_screen)},  // Enter
-    {chr(9), ext(15), ext(148), ext(165)},    // Tab
-    {chr(8), chr(8), chr(127), ext(14)},      // Backspace
-    {chr(27), chr(27), chr(27), ext(1)},      // Esc
+    {chr(9), ext(15), ext(148), ext(165)},                  // Tab
+    {chr(8), chr(8), chr(127), ext(14)},                    // Backspace
+    {chr(27), chr(27), chr(27), ext(1)},                    // Esc
     {chr(13), chr(13), chr(10), hot(hotkey::full_screen)},  // keypad Enter
-    {chr('+'), chr('+'), ext(144), ext(78)},  // keypad +
-    {chr('-'), chr('-'), ext(142), ext(74)},  // keypad -
-    {chr('*'), chr('*'), ext(150), ext(55)},  // keypad *
-    {chr('/'), chr('/'), ext(149), ext(164)}, // keypad /
-    {none, none, ext(143), none},             // keypad 5
-    {none, none, hot(hotkey::break_run), none},  // Pause, Break
+    {chr('+'), chr('+'), ext(144), ext(78)},                // keypad +
+    {chr('-'), chr('-'), ext(142), ext(74)},                // keypad -
+    {chr('*'), chr('*'), ext(150), ext(55)},                // keypad *
+    {chr('/'), chr('/'), ext(149), ext(164)},               // keypad /
+    {none, none, ext(143), none},                           // keypad 5
+    {none, none, hot(hotkey::break_run), none},             // Pause, Break
 };
 
 key_press from(const cell& c)

@@ -7,6 +7,8 @@
 #include "hotkeys.h"
 #include "key_buffer.h"
 
+// The keys in the table's groups, one group a line.
+// clang-format off
 enum class named_key : uint8_t {
     up, down, left, right, home, end, page_up, page_down, insert, del,
     f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12,
@@ -16,6 +18,7 @@ enum class named_key : uint8_t {
     pause,       // Pause; Break with Ctrl
     count
 };
+// clang-format on
 
 enum key_modifier : int { mod_none = 0, mod_shift = 1, mod_ctrl = 2, mod_alt = 4 };
 

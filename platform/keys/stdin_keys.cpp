@@ -4,9 +4,9 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include "host/host.h"
 #include "key_buffer.h"
 #include "key_delivery.h"
-#include "host/host.h"
 #include "term_decoder.h"
 
 static term_decoder decoder;

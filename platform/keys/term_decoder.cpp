@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "text/text.h"
 #include "pc_keys.h"
+#include "text/text.h"
 
 static void emit(key_sink sink, const key_press& press)
 {
@@ -108,13 +108,13 @@ static bool tilde_key(long number, named_key& key)
         named_key key;
     };
     static const entry entries[] = {
-        {1, named_key::home},  {2, named_key::insert},    {3, named_key::del},
-        {4, named_key::end},   {5, named_key::page_up},   {6, named_key::page_down},
-        {7, named_key::home},  {8, named_key::end},       {11, named_key::f1},
-        {12, named_key::f2},   {13, named_key::f3},       {14, named_key::f4},
-        {15, named_key::f5},   {17, named_key::f6},       {18, named_key::f7},
-        {19, named_key::f8},   {20, named_key::f9},       {21, named_key::f10},
-        {23, named_key::f11},  {24, named_key::f12},
+        {1, named_key::home}, {2, named_key::insert},  {3, named_key::del},
+        {4, named_key::end},  {5, named_key::page_up}, {6, named_key::page_down},
+        {7, named_key::home}, {8, named_key::end},     {11, named_key::f1},
+        {12, named_key::f2},  {13, named_key::f3},     {14, named_key::f4},
+        {15, named_key::f5},  {17, named_key::f6},     {18, named_key::f7},
+        {19, named_key::f8},  {20, named_key::f9},     {21, named_key::f10},
+        {23, named_key::f11}, {24, named_key::f12},
     };
     for (const entry& e : entries)
         if (e.number == number) {
@@ -228,9 +228,7 @@ void decoder_feed(term_decoder& d, uint8_t byte, int64_t now_ms, key_sink sink)
     decoder_tick(d, now_ms, sink);
     d.last_byte_ms = now_ms;
     switch (d.state) {
-    case decoder_state::ground:
-        ground_byte(d, byte, sink);
-        return;
+    case decoder_state::ground: ground_byte(d, byte, sink); return;
     case decoder_state::escape:
         if (byte == '[') {
             begin(d, decoder_state::csi);

@@ -1,7 +1,7 @@
 #include "ending.h"
 
-#include "exits/exits.h"
 #include "display.h"
+#include "exits/exits.h"
 #include "process.h"
 #include "video_mode.h"
 

@@ -1,14 +1,14 @@
 // Drawing into the graphics screen.
 #include <cstring>
 
-#include "screen/screen.h"
-#include "text/text.h"
 #include "display.h"
-#include "saving/saving.h"
+#include "ending.h"
 #include "pacing.h"
 #include "presenter.h"
 #include "rest.h"
-#include "ending.h"
+#include "saving/saving.h"
+#include "screen/screen.h"
+#include "text/text.h"
 #include "video_mode.h"
 
 static uint8_t current_colour = 15;
@@ -74,8 +74,8 @@ static void draw(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint8_t colour)
 {
     if (!in_graphics_mode())
         return;
-    int32_t pixels = raster_line(&screen.pixels[0][0], screen_width, screen.height, x0, y0, x1,
-                                 y1, colour);
+    int32_t pixels = raster_line(&screen.pixels[0][0], screen_width, screen.height, x0, y0, x1, y1,
+                                 colour);
     tiles_mark_line(x0, y0, x1, y1);
     figure_touched();
     screen_changed();

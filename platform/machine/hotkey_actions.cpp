@@ -7,8 +7,8 @@
 #include <string>
 
 #include "displays/displays.h"
-#include "pacing.h"
 #include "host/host.h"
+#include "pacing.h"
 #include "screenshot.h"
 #include "settings.h"
 #include "speed_steps.h"
@@ -39,20 +39,11 @@ static void screenshot()
 void run_hotkey(hotkey key)
 {
     switch (key) {
-    case hotkey::none:
-        return;
-    case hotkey::slower:
-        change_speed(speed_step_down(settings.speed));
-        return;
-    case hotkey::faster:
-        change_speed(speed_step_up(settings.speed));
-        return;
-    case hotkey::screenshot:
-        screenshot();
-        return;
-    case hotkey::full_screen:
-        display().toggle_full_screen();
-        return;
+    case hotkey::none: return;
+    case hotkey::slower: change_speed(speed_step_down(settings.speed)); return;
+    case hotkey::faster: change_speed(speed_step_up(settings.speed)); return;
+    case hotkey::screenshot: screenshot(); return;
+    case hotkey::full_screen: display().toggle_full_screen(); return;
     case hotkey::break_run:
         std::raise(SIGINT);  // as Ctrl+C in the terminal
         return;

@@ -1,12 +1,12 @@
 #include "key_wait.h"
 
 #include "displays/displays.h"
-#include "saving/saving.h"
-#include "rest.h"
-#include "keys/keys.h"
-#include "host/host.h"
-#include "pacing.h"
 #include "ending.h"
+#include "host/host.h"
+#include "keys/keys.h"
+#include "pacing.h"
+#include "rest.h"
+#include "saving/saving.h"
 
 void wait_for_key(int timeout_ms)
 {

@@ -1,10 +1,10 @@
 #include "keyboard.h"
 
-#include "keys/keys.h"
-#include "rest.h"
-#include "key_wait.h"
-#include "presenter.h"
 #include "ending.h"
+#include "key_wait.h"
+#include "keys/keys.h"
+#include "presenter.h"
+#include "rest.h"
 
 // An extended key is read in two calls; its scan code waits here.
 static int16_t held_scan = -1;

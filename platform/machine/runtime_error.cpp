@@ -3,13 +3,13 @@
 #include <cstdio>
 #include <ctime>
 
-#include "text/text.h"
+#include "exits/exits.h"
+#include "host/host.h"
+#include "key_wait.h"
 #include "keys/keys.h"
 #include "rest.h"
-#include "key_wait.h"
-#include "host/host.h"
+#include "text/text.h"
 #include "video_mode.h"
-#include "exits/exits.h"
 
 void runtime_error(const char* message, const char* module, uint16_t segment, uint16_t offset)
 {

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "host/host.h"
 #include "saving/saving.h"
 #include "screen/screen.h"
-#include "host/host.h"
 #include "settings.h"
 #include "video_mode.h"
 
@@ -36,9 +36,9 @@ static bool write_shot(const std::string& folder, std::string& path, std::string
     uint32_t rgb[16];
     display_palette(screen.palette, screen.ega_colours, rgb);
     png_encoder* encoder = png_encoder_new(screen_width, screen.height);
-    bool written = encoder && write_png(*encoder, fd, &screen.pixels[0][0], screen_width,
-                                        screen.height, rgb,
-                                        shape_at_4_3(screen_width, screen.height), why);
+    bool written = encoder &&
+                   write_png(*encoder, fd, &screen.pixels[0][0], screen_width, screen.height, rgb,
+                             shape_at_4_3(screen_width, screen.height), why);
     if (!encoder)
         why = "out of memory";
     png_encoder_free(encoder);

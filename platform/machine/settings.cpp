@@ -43,7 +43,7 @@ static bool parse_window_id(const char* text, uint32_t& out)
         return false;
     for (; *text; ++text) {
         char c = *text;
-        int digit = c >= '0' && c <= '9'                ? c - '0'
+        int digit = c >= '0' && c <= '9'                 ? c - '0'
                     : base == 16 && c >= 'a' && c <= 'f' ? c - 'a' + 10
                     : base == 16 && c >= 'A' && c <= 'F' ? c - 'A' + 10
                                                          : -1;
@@ -76,8 +76,8 @@ static bool parse_clock(const char* text, int32_t& hundredths)
     if (std::strlen(text) != 11 || text[2] != ':' || text[5] != ':' || text[8] != '.')
         return false;
     int h, m, s, c;
-    if (!two_digits(text, 23, h) || !two_digits(text + 3, 59, m) ||
-        !two_digits(text + 6, 59, s) || !two_digits(text + 9, 99, c))
+    if (!two_digits(text, 23, h) || !two_digits(text + 3, 59, m) || !two_digits(text + 6, 59, s) ||
+        !two_digits(text + 9, 99, c))
         return false;
     hundredths = ((h * 60 + m) * 60 + s) * 100 + c;
     return true;
@@ -93,12 +93,12 @@ static const char* value_of(setting_lookup lookup, const char* name)
 static bool is_option(const char* given, const char* name)
 {
     // -name or --name, as screensavers' hacks take them.
-    return given[0] == '-' && (!std::strcmp(given + 1, name) ||
-                               (given[1] == '-' && !std::strcmp(given + 2, name)));
+    return given[0] == '-' &&
+           (!std::strcmp(given + 1, name) || (given[1] == '-' && !std::strcmp(given + 2, name)));
 }
 
-bool parse_screensaver_arguments(int count, const char* const* arguments,
-                                 platform_settings& out, std::string& error)
+bool parse_screensaver_arguments(int count, const char* const* arguments, platform_settings& out,
+                                 std::string& error)
 {
     if (out.screensaver_window == 0)
         return true;
@@ -110,7 +110,8 @@ bool parse_screensaver_arguments(int count, const char* const* arguments,
         if (is_option(arguments[i], "speed") && !speed_given) {
             speed_given = true;
             if (!parse_speed(value, out.speed)) {
-                error = "-speed " + quoted_value(value) + " is not valid: it accepts " + speed_accepts;
+                error = "-speed " + quoted_value(value) + " is not valid: it accepts " +
+                        speed_accepts;
                 return false;
             }
         } else if (is_option(arguments[i], "window-id") && !window_given) {
@@ -128,7 +129,8 @@ bool parse_screensaver_arguments(int count, const char* const* arguments,
     if (i >= count)
         return true;
     error = "in a screensaver's window the command line is nothing, -speed N or --window-id ID, "
-            "not " + quoted_value(arguments[i]) + (i + 1 < count ? " ..." : "");
+            "not " +
+            quoted_value(arguments[i]) + (i + 1 < count ? " ..." : "");
     return false;
 }
 
@@ -182,8 +184,8 @@ static bool check_names(const char* const* environment, std::string& error)
     return true;
 }
 
-bool parse_settings(setting_lookup lookup, const char* const* environment,
-                    platform_settings& out, std::string& error)
+bool parse_settings(setting_lookup lookup, const char* const* environment, platform_settings& out,
+                    std::string& error)
 {
     if (!check_names(environment, error))
         return false;
@@ -226,7 +228,8 @@ bool parse_settings(setting_lookup lookup, const char* const* environment,
     }
     if (const char* v = value_of(lookup, "PRISMO_CLOCK")) {
         if (!parse_clock(v, s.clock_hundredths))
-            return fail(error, "PRISMO_CLOCK", v, "a time of day HH:MM:SS.hh, 00:00:00.00 to 23:59:59.99");
+            return fail(error, "PRISMO_CLOCK", v,
+                        "a time of day HH:MM:SS.hh, 00:00:00.00 to 23:59:59.99");
         s.clock_fixed = true;
     }
     if (const char* v = value_of(lookup, "PRISMO_SAVE"))

@@ -35,8 +35,8 @@ using setting_lookup = const char* (*)(const char* name);
 // NAME=VALUE texts (as environ, ending in nullptr, or nullptr for none): a
 // PRISMO_ name in it that is no setting (a misspelling) is refused too,
 // naming the settings there are.
-bool parse_settings(setting_lookup lookup, const char* const* environment,
-                    platform_settings& out, std::string& error);
+bool parse_settings(setting_lookup lookup, const char* const* environment, platform_settings& out,
+                    std::string& error);
 
 // A screensaver runs its hacks with their options on the command line: in
 // a screensaver's window (settings.screensaver_window set) the arguments
@@ -45,8 +45,8 @@ bool parse_settings(setting_lookup lookup, const char* const* environment,
 // window, in place of XSCREENSAVER_WINDOW), each at most once, with one
 // hyphen or two, or nothing; anything else gives false and one line
 // saying what is accepted. Elsewhere the command line is not looked at.
-bool parse_screensaver_arguments(int count, const char* const* arguments,
-                                 platform_settings& out, std::string& error);
+bool parse_screensaver_arguments(int count, const char* const* arguments, platform_settings& out,
+                                 std::string& error);
 
 // The settings in force, read when the platform starts.
 extern platform_settings settings;

@@ -80,7 +80,8 @@ void keep_command_line(int count, const char* const* arguments)
     if (!parse_screensaver_arguments(count, arguments, settings, why))
         stop_usage(why);
     if (!saver_start(settings.save_dir, settings.figures, why))
-        stop_usage("PRISMO_SAVE=" + quoted_value(settings.save_dir.c_str()) + " is not usable: " + why);
+        stop_usage("PRISMO_SAVE=" + quoted_value(settings.save_dir.c_str()) +
+                   " is not usable: " + why);
     situation = this_situation();
     use(choose_display(settings.display, situation));
     if (settings.screensaver_window)

@@ -3,15 +3,15 @@
 #include <cstring>
 #include <string>
 
-#include "text/text.h"
 #include "display.h"
 #include "displays/displays.h"
+#include "exits/exits.h"
+#include "pacing.h"
 #include "saving/saving.h"
 #include "screen/screen.h"
-#include "pacing.h"
-#include "exits/exits.h"
-#include "start.h"
 #include "settings.h"
+#include "start.h"
+#include "text/text.h"
 
 static bool graphics = false;
 static std::string refusal;  // why a display could not be opened
@@ -24,12 +24,9 @@ bool in_graphics_mode()
 static bool adapter_has(int16_t mode)
 {
     switch (settings.adapter) {
-    case adapter_kind::vga:
-        return mode == mode_vga_640x480 || mode == mode_ega_640x350;
-    case adapter_kind::ega:
-        return mode == mode_ega_640x350;
-    case adapter_kind::none:
-        return false;
+    case adapter_kind::vga: return mode == mode_vga_640x480 || mode == mode_ega_640x350;
+    case adapter_kind::ega: return mode == mode_ega_640x350;
+    case adapter_kind::none: return false;
     }
     return false;
 }
@@ -38,7 +35,8 @@ std::string refusal_explained()
 {
     if (refusal.empty())
         return refusal;
-    return "no display could be opened (" + refusal + "); PRISMO_DISPLAY=headless draws without one";
+    return "no display could be opened (" + refusal +
+           "); PRISMO_DISPLAY=headless draws without one";
 }
 
 int16_t set_video_mode(int16_t mode)
@@ -54,7 +52,8 @@ int16_t set_video_mode(int16_t mode)
     // A mode switch loads the adapter's default palette; the programs load
     // their own before drawing, so black is as good as any.
     std::memset(screen.palette, 0, sizeof screen.palette);
-    if (!display().open(height, refusal) && !(fall_back_display() && display().open(height, refusal)))
+    if (!display().open(height, refusal) &&
+        !(fall_back_display() && display().open(height, refusal)))
         return 0;
     refusal.clear();
     graphics = true;

@@ -10,11 +10,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "screen/screen.h"
 #include "gallery_progress.h"
 #include "host/host.h"
 #include "picture_names.h"
 #include "picture_writers.h"
+#include "screen/screen.h"
 #include "whole_file.h"
 
 static std::string folder;

@@ -108,7 +108,8 @@ static void show(int64_t saved)
     int row = size.rows > text_rows_in_use && size.cols > 1 ? size.rows : 0;
     char bytes[1024];
     line_buffer line = {bytes, sizeof bytes, 0};
-    append(line, "\x1b" "7");
+    append(line, "\x1b"
+                 "7");
     // Resized since the last line: the old one goes first, where it is
     // still on the screen.
     int old_row = shown_row;
@@ -138,7 +139,8 @@ static void show(int64_t saved)
         append_cut(line, folder, room);
         append(line, "\x1b[K");
     }
-    append(line, "\x1b" "8");
+    append(line, "\x1b"
+                 "8");
     writing = 1;
     shown_row = row;
     tty_write(line.bytes, line.length);
@@ -178,8 +180,10 @@ void gallery_progress_erase()
     shown_row = 0;
     char bytes[64];
     line_buffer line = {bytes, sizeof bytes, 0};
-    append(line, "\x1b" "7");
+    append(line, "\x1b"
+                 "7");
     append_go_to_row(line, row);
-    append(line, "\x1b[2K\x1b" "8");
+    append(line, "\x1b[2K\x1b"
+                 "8");
     tty_write(line.bytes, line.length);
 }

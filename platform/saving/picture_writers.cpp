@@ -1,7 +1,7 @@
 #include "picture_writers.h"
 
-#include <atomic>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <csignal>
@@ -18,8 +18,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "partial_files.h"
 #include "host/host.h"
+#include "partial_files.h"
 #include "screen/screen.h"
 #include "whole_file.h"
 
@@ -99,8 +99,8 @@ void write_job(writer& w, picture_job& job)
         job.why = error_text(errno);
         return;
     }
-    job.written = write_png(*w.encoder, fd, &job.pixels[0][0], screen_width, job.height,
-                            job.rgb, shape_at_4_3(screen_width, job.height), job.why);
+    job.written = write_png(*w.encoder, fd, &job.pixels[0][0], screen_width, job.height, job.rgb,
+                            shape_at_4_3(screen_width, job.height), job.why);
     if (close(fd) != 0 && job.written) {
         job.written = false;
         job.why = error_text(errno);

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "screen/screen.h"
 #include "picture_names.h"
+#include "screen/screen.h"
 
 // One finished figure on its way to the disk: filled in by the drawing
 // thread, then written, named and freed by the writers.
@@ -18,7 +18,7 @@ struct picture_job {
     uint32_t rgb[16];
     long number;  // its place in the run; names taken push it on
     // The writer's: its hidden file, and how writing it went.
-    int place;    // its place on the exit path's list of partial files
+    int place;  // its place on the exit path's list of partial files
     picture_path hidden;
     bool made;
     bool written;

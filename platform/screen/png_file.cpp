@@ -94,7 +94,8 @@ static std::once_flag allocator_set;
 
 png_encoder* png_encoder_new(int width, int height)
 {
-    std::call_once(allocator_set, [] { libdeflate_set_memory_allocator(touched_memory, std::free); });
+    std::call_once(allocator_set,
+                   [] { libdeflate_set_memory_allocator(touched_memory, std::free); });
     png_encoder* e = new (std::nothrow) png_encoder;
     if (!e)
         return nullptr;

@@ -187,13 +187,13 @@ inline void add_to_high_half(narrow& n, uint32_t plus)
 // once that run is known to have pixels on the grid: past the last one
 // there may be no pixels at all.
 struct walk {
-    uint8_t* p;              // first pixel on the grid
-    ptrdiff_t major_step;    // pointer step along the major axis
-    ptrdiff_t minor_step;    // and across it
-    int32_t count;           // pixels on the grid, at least 1
-    int32_t error;           // e at the first of them
-    int32_t major, minor;    // minor >= 1 for the runs
-    bool whole_line;         // every pixel of the line is on the grid
+    uint8_t* p;            // first pixel on the grid
+    ptrdiff_t major_step;  // pointer step along the major axis
+    ptrdiff_t minor_step;  // and across it
+    int32_t count;         // pixels on the grid, at least 1
+    int32_t error;         // e at the first of them
+    int32_t major, minor;  // minor >= 1 for the runs
+    bool whole_line;       // every pixel of the line is on the grid
 };
 // A grid is at most 32767 pixels on a side and a span at most 65535, so
 // count * 2 * minor + 2 * major, and every numerator of the runs below,
@@ -207,11 +207,11 @@ struct walk {
 // The sum is wide, or narrow for a short line wholly on the grid.
 template <class sum>
 struct runs {
-    uint32_t whole;          // runs that end on the grid
-    uint32_t q;              // the shortest length of a run between the first and the last
-    uint32_t begin;          // the first pixel of the run at hand
-    sum product;             // reciprocal * numerator of the run after, plus in its high half
-    sum step;                // reciprocal * 2 * major
+    uint32_t whole;  // runs that end on the grid
+    uint32_t q;      // the shortest length of a run between the first and the last
+    uint32_t begin;  // the first pixel of the run at hand
+    sum product;     // reciprocal * numerator of the run after, plus in its high half
+    sum step;        // reciprocal * 2 * major
 
     uint32_t next_begin()
     {
@@ -253,8 +253,8 @@ template <class sum>
 {
     uint32_t two_major = uint32_t(2 * w.major), two_minor = uint32_t(2 * w.minor);
     uint32_t e = uint32_t(w.error);
-    runs<sum> r =
-        runs_from(runs_divider<sum>(w.minor), two_major - e + two_minor - 1, two_major, 0);
+    runs<sum> r = runs_from(runs_divider<sum>(w.minor), two_major - e + two_minor - 1, two_major,
+                            0);
     // Run k ends on the grid when run k + 1 begins at count or before:
     // 2 * major * (k + 1) <= 2 * minor * count + e; for the whole line
     // (count = major + 1, e = major, 2 * minor <= major) that is k < minor,
@@ -444,8 +444,8 @@ void on_grid(int32_t start, int32_t direction, int32_t size, int64_t& low, int64
 
 // Narrows the walk to its steps on the grid: false when there are none.
 // a is the major axis, b the other; the walk starts at (a0, b0).
-bool clip(walk& w, int32_t a0, int32_t a_direction, int32_t a_size, int32_t b0,
-          int32_t b_direction, int32_t b_size, int64_t& first, int64_t& offset)
+bool clip(walk& w, int32_t a0, int32_t a_direction, int32_t a_size, int32_t b0, int32_t b_direction,
+          int32_t b_size, int64_t& first, int64_t& offset)
 {
     int64_t major = w.major, minor = w.minor;
     int64_t low, high;

@@ -55,14 +55,9 @@ void text_put(text_screen& screen, uint8_t code)
         if (screen.cursor_column > 0)
             --screen.cursor_column;
         return;
-    case 10:
-        line_feed(screen);
-        return;
-    case 13:
-        screen.cursor_column = 0;
-        return;
-    default:
-        break;
+    case 10: line_feed(screen); return;
+    case 13: screen.cursor_column = 0; return;
+    default: break;
     }
     screen.cells[screen.cursor_row][screen.cursor_column].code = code;
     if (++screen.cursor_column == text_columns) {

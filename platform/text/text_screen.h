@@ -10,7 +10,7 @@ constexpr int text_columns = 80;
 constexpr uint8_t text_default_attribute = 0x07;
 
 struct text_cell {
-    uint8_t code;       // code page 437
+    uint8_t code;  // code page 437
     uint8_t attribute;
 };
 

@@ -39,8 +39,8 @@ static bool read_file(const std::string& path, std::vector<uint8_t>& bytes, std:
     errno = 0;
     gzFile file = gzopen(path.c_str(), "rb");
     if (!file) {
-        why = "cannot open " + path + " (" +
-              (errno ? std::strerror(errno) : "out of memory") + "); " + package_hint;
+        why = "cannot open " + path + " (" + (errno ? std::strerror(errno) : "out of memory") +
+              "); " + package_hint;
         return false;
     }
     bytes.clear();
@@ -91,8 +91,8 @@ static bool vga_shaped(const psf_font& font, const std::string& path, std::strin
 {
     if (font.width == glyph_width && font.height == glyph_height)
         return true;
-    why = path + ": glyphs are " + std::to_string(font.width) + "x" +
-          std::to_string(font.height) + ", not the VGA's 8x16";
+    why = path + ": glyphs are " + std::to_string(font.width) + "x" + std::to_string(font.height) +
+          ", not the VGA's 8x16";
     return false;
 }
 

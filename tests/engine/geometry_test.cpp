@@ -63,13 +63,12 @@ TEST_P(wrap_steps, reenter_near_zero_on_the_same_side)
     EXPECT_EQ(wrap_step(c.value, c.step, c.wrap), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    table, wrap_steps,
-    testing::Values(wrap_case{237, 5, 239, 3}, wrap_case{-237, -5, 239, -3},
-                    wrap_case{238, 1, 239, 0}, wrap_case{2, -5, 239, -3},
-                    wrap_case{-3, 5, 239, 2}, wrap_case{239, 0, 239, 0},
-                    wrap_case{239, -5, 239, 234}, wrap_case{-238, -1, 239, 0},
-                    wrap_case{238, 5, 239, 4}, wrap_case{173, 1, 174, 0},
-                    wrap_case{174, 3, 174, 3}, wrap_case{-170, -5, 174, -1}));
+INSTANTIATE_TEST_SUITE_P(table, wrap_steps,
+                         testing::Values(wrap_case{237, 5, 239, 3}, wrap_case{-237, -5, 239, -3},
+                                         wrap_case{238, 1, 239, 0}, wrap_case{2, -5, 239, -3},
+                                         wrap_case{-3, 5, 239, 2}, wrap_case{239, 0, 239, 0},
+                                         wrap_case{239, -5, 239, 234}, wrap_case{-238, -1, 239, 0},
+                                         wrap_case{238, 5, 239, 4}, wrap_case{173, 1, 174, 0},
+                                         wrap_case{174, 3, 174, 3}, wrap_case{-170, -5, 174, -1}));
 
 }  // namespace

@@ -31,9 +31,9 @@ static int16_t next(std::deque<int16_t>& script, int16_t otherwise)
 
 int16_t draw(int16_t n)
 {
-    int16_t value = n == 200 ? fake::next(fake::stroke_tests, 2)
-                  : n == 10  ? fake::next(fake::segment_tests, 0)
-                             : 0;
+    int16_t value = n == 200  ? fake::next(fake::stroke_tests, 2)
+                    : n == 10 ? fake::next(fake::segment_tests, 0)
+                              : 0;
     fake::calls.push_back("draw " + std::to_string(n) + " -> " + std::to_string(value));
     return value;
 }

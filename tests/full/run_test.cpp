@@ -8,10 +8,10 @@
 #include "credits.h"
 #include "fake_engine.h"
 #include "fake_platform.h"
-#include "run_to_end.h"
 #include "figure.h"
 #include "geometry.h"
 #include "run.h"
+#include "run_to_end.h"
 #include "title_calls.h"
 
 namespace {
@@ -69,9 +69,9 @@ TEST_F(full_run, segments_run_while_the_segment_test_passes)
     fake::segment_tests = {9, 2, 1};
     run_to_end();
     EXPECT_EQ(fake::calls_from("start_stroke"),
-              (calls{"start_stroke", "draw 10 -> 9", "draw_segment", "draw 10 -> 2",
-                     "draw_segment", "draw 10 -> 1", "key_waiting -> 1", "read_raw_key -> 27",
-                     "clear_screen", "restore_video_mode", "end_run 0"}));
+              (calls{"start_stroke", "draw 10 -> 9", "draw_segment", "draw 10 -> 2", "draw_segment",
+                     "draw 10 -> 1", "key_waiting -> 1", "read_raw_key -> 27", "clear_screen",
+                     "restore_video_mode", "end_run 0"}));
 }
 
 TEST_F(full_run, failed_stroke_test_after_start_figure_starts_a_new_figure_at_once)
@@ -82,8 +82,8 @@ TEST_F(full_run, failed_stroke_test_after_start_figure_starts_a_new_figure_at_on
     EXPECT_EQ(fake::calls_from("start_figure"),
               (calls{"start_figure", "draw 200 -> 1", "start_figure", "draw 200 -> 0",
                      "start_figure", "draw 200 -> 2", "start_stroke", "draw 10 -> 0",
-                     "key_waiting -> 1", "read_raw_key -> 27", "clear_screen",
-                     "restore_video_mode", "end_run 0"}));
+                     "key_waiting -> 1", "read_raw_key -> 27", "clear_screen", "restore_video_mode",
+                     "end_run 0"}));
 }
 
 struct command_case {
@@ -134,8 +134,10 @@ INSTANTIATE_TEST_SUITE_P(
         command_case{"B_twice", {'b', 'B'}, after('b', new_figure), 1},
         command_case{"P", {'P', 'x'}, after('P', {"read_raw_key -> 120", "draw 200 -> 2"}), 1},
         command_case{"p", {'p', 'x'}, after('p', {"read_raw_key -> 120", "draw 200 -> 2"}), 1},
-        command_case{"ESC_in_pause", {'p', 27}, after('p', {"read_raw_key -> 27", "draw 200 -> 2"}), 1},
-        command_case{"P_in_pause", {'p', 'P'}, after('p', {"read_raw_key -> 80", "draw 200 -> 2"}), 1},
+        command_case{
+            "ESC_in_pause", {'p', 27}, after('p', {"read_raw_key -> 27", "draw 200 -> 2"}), 1},
+        command_case{
+            "P_in_pause", {'p', 'P'}, after('p', {"read_raw_key -> 80", "draw 200 -> 2"}), 1},
         command_case{"other_key", {'x'}, after('x', next_stroke), 1},
         command_case{"extended_P", {0, 80}, after(0, {"read_raw_key -> 80", "draw 200 -> 2"}), 1},
         command_case{"byte_above_127", {200}, after(200, next_stroke), 1}),

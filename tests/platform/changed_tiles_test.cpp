@@ -24,10 +24,9 @@ void expect_marks_cover(int16_t x0, int16_t y0, int16_t x1, int16_t y1)
     ASSERT_FALSE(taken.all);
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x)
-            if (pixels[y][x] &&
-                !tile_changed(taken, x / tile_size, y / tile_size))
-                FAIL() << "line (" << x0 << "," << y0 << ")-(" << x1 << "," << y1
-                       << "): pixel (" << x << "," << y << ") in an unmarked tile";
+            if (pixels[y][x] && !tile_changed(taken, x / tile_size, y / tile_size))
+                FAIL() << "line (" << x0 << "," << y0 << ")-(" << x1 << "," << y1 << "): pixel ("
+                       << x << "," << y << ") in an unmarked tile";
 }
 
 struct ChangedTiles : ::testing::Test {
@@ -54,8 +53,8 @@ TEST_F(ChangedTiles, MarksCoverFlatAndSteepLinesAcrossTileBorders)
 {
     // Nearly flat and nearly upright lines run a long way within one row
     // or column, past the band where their ends lie.
-    const int16_t cases[][4] = {{0, 0, 639, 20},   {0, 15, 639, 16}, {639, 479, 0, 470},
-                                {5, 0, 6, 479},    {100, 31, 500, 32}, {17, 17, 17, 17},
+    const int16_t cases[][4] = {{0, 0, 639, 20},    {0, 15, 639, 16},   {639, 479, 0, 470},
+                                {5, 0, 6, 479},     {100, 31, 500, 32}, {17, 17, 17, 17},
                                 {-50, 10, 700, 40}, {0, 479, 639, 0}};
     for (const auto& c : cases) {
         expect_marks_cover(c[0], c[1], c[2], c[3]);

@@ -51,12 +51,12 @@ INSTANTIATE_TEST_SUITE_P(
         choice_case{"bare_console", nullptr, {false, true, true}, "window", "terminal"},
         choice_case{"ssh_or_server", nullptr, {false, false, true}, "terminal", nullptr},
         choice_case{"nothing_at_all", nullptr, {false, false, false}, "none", nullptr},
-        choice_case{"window_asked_without_desktop", "window", {false, false, true}, "window",
-                    nullptr},
-        choice_case{"terminal_asked_on_a_desktop", "terminal", {true, false, true}, "terminal",
-                    nullptr},
-        choice_case{"headless_asked_anywhere", "headless", {false, false, false}, "headless",
-                    nullptr}),
+        choice_case{
+            "window_asked_without_desktop", "window", {false, false, true}, "window", nullptr},
+        choice_case{
+            "terminal_asked_on_a_desktop", "terminal", {true, false, true}, "terminal", nullptr},
+        choice_case{
+            "headless_asked_anywhere", "headless", {false, false, false}, "headless", nullptr}),
     [](const testing::TestParamInfo<choice_case>& info) { return std::string(info.param.name); });
 
 TEST(display_table, names_the_displays_that_can_be_asked_for)

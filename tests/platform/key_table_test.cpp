@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "displays/window/window_keys.h"
 #include "keys/key_buffer.h"
 #include "keys/key_delivery.h"
 #include "keys/term_decoder.h"
-#include "displays/window/window_keys.h"
 
 namespace {
 
@@ -156,11 +156,23 @@ const key_case key_cases[] = {
     {"alt_f11", SDLK_F11, alt, nullptr, "\x1b[23;3~", "0,139"},
     {"alt_f12", SDLK_F12, alt, nullptr, "\x1b[24;3~", "0,140"},
     {"alt_letter", SDLK_x, alt, "x", "\x1bx", "0,45"},
-    {"alt_a", SDLK_a, alt, "a", "\x1b" "a", "0,30"},
+    {"alt_a", SDLK_a, alt, "a",
+     "\x1b"
+     "a",
+     "0,30"},
     {"alt_shift_z", SDLK_z, alt | shift, "Z", "\x1bZ", "0,44"},
-    {"alt_1", SDLK_1, alt, "1", "\x1b" "1", "0,120"},
-    {"alt_9", SDLK_9, alt, "9", "\x1b" "9", "0,128"},
-    {"alt_0", SDLK_0, alt, "0", "\x1b" "0", "0,129"},
+    {"alt_1", SDLK_1, alt, "1",
+     "\x1b"
+     "1",
+     "0,120"},
+    {"alt_9", SDLK_9, alt, "9",
+     "\x1b"
+     "9",
+     "0,128"},
+    {"alt_0", SDLK_0, alt, "0",
+     "\x1b"
+     "0",
+     "0,129"},
     {"alt_minus", SDLK_MINUS, alt, "-", "\x1b-", "0,130"},
     {"alt_equals", SDLK_EQUALS, alt, "=", "\x1b=", "0,131"},
     {"altgr_types_its_character", SDLK_q, KMOD_RALT, "@", "@", "64"},
@@ -197,8 +209,7 @@ const key_case key_cases[] = {
     {"ctrl_shift_f12_faster", SDLK_F12, ctrl | shift, nullptr, "\x1b[24;6~", "hotkey faster"},
     {"alt_enter_full_screen", SDLK_RETURN, alt, nullptr, "\x1b\r", "hotkey full_screen"},
     {"alt_keypad_enter_full_screen", SDLK_KP_ENTER, alt, nullptr, nullptr, "hotkey full_screen"},
-    {"right_alt_enter_full_screen", SDLK_RETURN, KMOD_RALT, nullptr, nullptr,
-     "hotkey full_screen"},
+    {"right_alt_enter_full_screen", SDLK_RETURN, KMOD_RALT, nullptr, nullptr, "hotkey full_screen"},
     // The terminal itself turns Ctrl+C into SIGINT.
     {"ctrl_c_break", SDLK_c, ctrl, nullptr, nullptr, "hotkey break"},
     {"ctrl_break", SDLK_PAUSE, ctrl, nullptr, nullptr, "hotkey break"},

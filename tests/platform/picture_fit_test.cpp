@@ -71,12 +71,11 @@ TEST_P(image_fit, is_four_three_in_pixels_inside_the_terminal)
     EXPECT_GE(place.rows * grid.cell_h, place.height);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    terminals, image_fit,
-    testing::Values(image_case{80, 25, 640, 425, 567, 425, 4, 0},
-                    image_case{80, 24, 640, 408, 544, 408, 6, 0},
-                    image_case{200, 60, 1600, 1020, 1360, 1020, 15, 0},
-                    image_case{100, 80, 800, 1280, 800, 600, 0, 21},
-                    image_case{80, 25, 0, 0, 533, 400, 6, 0}));
+INSTANTIATE_TEST_SUITE_P(terminals, image_fit,
+                         testing::Values(image_case{80, 25, 640, 425, 567, 425, 4, 0},
+                                         image_case{80, 24, 640, 408, 544, 408, 6, 0},
+                                         image_case{200, 60, 1600, 1020, 1360, 1020, 15, 0},
+                                         image_case{100, 80, 800, 1280, 800, 600, 0, 21},
+                                         image_case{80, 25, 0, 0, 533, 400, 6, 0}));
 
 }  // namespace

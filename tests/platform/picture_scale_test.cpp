@@ -12,9 +12,9 @@ constexpr int W = 640;
 
 struct line_case {
     const char* name;
-    int height;                // of the screen: 480 or 350
+    int height;  // of the screen: 480 or 350
     int x0, y0, x1, y1;
-    int to_w, to_h;            // the reduced picture
+    int to_w, to_h;  // the reduced picture
 };
 
 void PrintTo(const line_case& c, std::ostream* out)
@@ -30,14 +30,16 @@ TEST_P(one_pixel_line, survives_the_reduction_everywhere)
 {
     const line_case& c = GetParam();
     std::vector<uint8_t> screen(size_t(W) * size_t(c.height), 0);
-    raster_line(screen.data(), W, int16_t(c.height), int16_t(c.x0), int16_t(c.y0),
-                int16_t(c.x1), int16_t(c.y1), 9);
+    raster_line(screen.data(), W, int16_t(c.height), int16_t(c.x0), int16_t(c.y0), int16_t(c.x1),
+                int16_t(c.y1), 9);
     std::vector<uint8_t> small(size_t(c.to_w) * size_t(c.to_h), 99);
     bool background[16] = {true};
     scale_picture(screen.data(), W, c.height, small.data(), c.to_w, c.to_h, background);
     bool across = std::abs(c.x1 - c.x0) >= std::abs(c.y1 - c.y0);
-    int first = across ? std::min(c.x0, c.x1) * c.to_w / W : std::min(c.y0, c.y1) * c.to_h / c.height;
-    int last = across ? std::max(c.x0, c.x1) * c.to_w / W : std::max(c.y0, c.y1) * c.to_h / c.height;
+    int first = across ? std::min(c.x0, c.x1) * c.to_w / W
+                       : std::min(c.y0, c.y1) * c.to_h / c.height;
+    int last = across ? std::max(c.x0, c.x1) * c.to_w / W
+                      : std::max(c.y0, c.y1) * c.to_h / c.height;
     for (int step = first; step <= last; ++step) {
         bool seen = false;
         int other = across ? c.to_h : c.to_w;
@@ -51,19 +53,18 @@ TEST_P(one_pixel_line, survives_the_reduction_everywhere)
         EXPECT_TRUE(p == 0 || p == 9) << int(p);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    lines, one_pixel_line,
-    testing::Values(
-        // Quarters of an 80x25 terminal, halves of it, 200x60, a sixel image.
-        line_case{"across", 480, 0, 241, 639, 241, 134, 50},
-        line_case{"down", 480, 321, 0, 321, 479, 134, 50},
-        line_case{"diagonal", 480, 0, 0, 639, 479, 134, 50},
-        line_case{"shallow", 480, 0, 300, 639, 340, 67, 50},
-        line_case{"top_edge", 480, 0, 0, 639, 0, 67, 50},
-        line_case{"right_edge", 480, 639, 0, 639, 479, 320, 120},
-        line_case{"steep", 350, 100, 0, 160, 349, 134, 50},
-        line_case{"ega_across", 350, 0, 174, 639, 174, 533, 400},
-        line_case{"sixel", 480, 0, 100, 639, 101, 533, 400}));
+INSTANTIATE_TEST_SUITE_P(lines, one_pixel_line,
+                         testing::Values(
+                             // Quarters of an 80x25 terminal, halves of it, 200x60, a sixel image.
+                             line_case{"across", 480, 0, 241, 639, 241, 134, 50},
+                             line_case{"down", 480, 321, 0, 321, 479, 134, 50},
+                             line_case{"diagonal", 480, 0, 0, 639, 479, 134, 50},
+                             line_case{"shallow", 480, 0, 300, 639, 340, 67, 50},
+                             line_case{"top_edge", 480, 0, 0, 639, 0, 67, 50},
+                             line_case{"right_edge", 480, 639, 0, 639, 479, 320, 120},
+                             line_case{"steep", 350, 100, 0, 160, 349, 134, 50},
+                             line_case{"ega_across", 350, 0, 174, 639, 174, 533, 400},
+                             line_case{"sixel", 480, 0, 100, 639, 101, 533, 400}));
 
 TEST(scale_picture, keeps_the_background_where_a_box_holds_nothing_else)
 {
@@ -100,7 +101,8 @@ TEST(scale_picture, grows_by_repeating_pixels)
     scale_picture(screen.data(), W, 350, big.data(), 1280, 960, background);
     for (int y = 0; y < 960; ++y)
         for (int x = 0; x < 1280; ++x)
-            ASSERT_EQ(big[size_t(y) * 1280 + size_t(x)], screen[size_t(y * 350 / 960) * W + size_t(x / 2)])
+            ASSERT_EQ(big[size_t(y) * 1280 + size_t(x)],
+                      screen[size_t(y * 350 / 960) * W + size_t(x / 2)])
                 << x << "," << y;
 }
 

@@ -66,14 +66,14 @@ TEST_P(unwritable_picture, gives_the_systems_reason_and_prints_nothing)
     EXPECT_EQ(printed, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    table, unwritable_picture,
-    testing::Values(refusing_file{"full_disk", "/dev/full", O_WRONLY, "No space left on device"},
-                    refusing_file{"opened_for_reading", "/dev/null", O_RDONLY,
-                                  "Bad file descriptor"}),
-    [](const testing::TestParamInfo<refusing_file>& info) {
-        return std::string(info.param.label);
-    });
+INSTANTIATE_TEST_SUITE_P(table, unwritable_picture,
+                         testing::Values(refusing_file{"full_disk", "/dev/full", O_WRONLY,
+                                                       "No space left on device"},
+                                         refusing_file{"opened_for_reading", "/dev/null", O_RDONLY,
+                                                       "Bad file descriptor"}),
+                         [](const testing::TestParamInfo<refusing_file>& info) {
+                             return std::string(info.param.label);
+                         });
 
 // What libpng reads back from a file.
 struct decoded {
@@ -132,8 +132,8 @@ bool decode(const std::vector<uint8_t>& bytes, decoded& out)
     int count = 0;
     if (png_get_PLTE(png, info, &colours, &count))
         for (int i = 0; i < count; ++i)
-            out.palette.push_back(uint32_t(colours[i].red) << 16 |
-                                  uint32_t(colours[i].green) << 8 | colours[i].blue);
+            out.palette.push_back(uint32_t(colours[i].red) << 16 | uint32_t(colours[i].green) << 8 |
+                                  colours[i].blue);
     int unit = 0;
     out.has_shape = png_get_pHYs(png, info, &out.across, &out.down, &unit) != 0;
     out.unit = unit;
@@ -191,9 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
                     // the last pixel of a row alone in its byte.
                     picture_case{"text_screen_no_shape", 721, 400, png_pixel_shape{0, 0}},
                     picture_case{"one_pixel", 1, 1, png_pixel_shape{0, 0}}),
-    [](const testing::TestParamInfo<picture_case>& info) {
-        return std::string(info.param.label);
-    });
+    [](const testing::TestParamInfo<picture_case>& info) { return std::string(info.param.label); });
 
 TEST(pixel_shape, ega_pixels_are_taller_than_wide_so_that_640_by_350_shows_at_4_3)
 {

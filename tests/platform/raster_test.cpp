@@ -20,8 +20,8 @@ struct grid {
     grid() { std::memset(pixels, 0, sizeof pixels); }
     int32_t line(int x0, int y0, int x1, int y1, uint8_t colour = 1)
     {
-        return raster_line(&pixels[0][0], W, H, int16_t(x0), int16_t(y0), int16_t(x1),
-                           int16_t(y1), colour);
+        return raster_line(&pixels[0][0], W, H, int16_t(x0), int16_t(y0), int16_t(x1), int16_t(y1),
+                           colour);
     }
     int count() const
     {
@@ -213,10 +213,7 @@ public:
     }
 
 private:
-    int between(int low, int high)
-    {
-        return low + int(generator_() % uint32_t(high - low + 1));
-    }
+    int between(int low, int high) { return low + int(generator_() % uint32_t(high - low + 1)); }
     int sign() { return between(0, 1) ? 1 : -1; }
 
     std::mt19937 generator_{20240517};
@@ -271,8 +268,7 @@ TEST_P(same_as_old, sets_the_same_pixels_and_gives_the_same_length)
     EXPECT_GT(ends_on[2], count / 5) << "lines with both ends on the screen";
 }
 
-INSTANTIATE_TEST_SUITE_P(screens, same_as_old,
-                         testing::Values(screen_case{480}, screen_case{350}));
+INSTANTIATE_TEST_SUITE_P(screens, same_as_old, testing::Values(screen_case{480}, screen_case{350}));
 
 // A grid larger than any screen of the PC: lines wholly on it with spans
 // past a thousand, which are drawn with the sums of clipped lines, set the

@@ -46,9 +46,9 @@ TEST(settings, headless_draws_at_full_speed_unless_told)
 
 TEST(settings, reads_every_good_value)
 {
-    environment = {{"PRISMO_ADAPTER", "ega"},   {"PRISMO_SPEED", "max"},
+    environment = {{"PRISMO_ADAPTER", "ega"},       {"PRISMO_SPEED", "max"},
                    {"PRISMO_CLOCK", "23:59:58.99"}, {"PRISMO_SAVE", "/tmp/x"},
-                   {"PRISMO_FIGURES", "12"},    {"PRISMO_DISPLAY", ""}};
+                   {"PRISMO_FIGURES", "12"},        {"PRISMO_DISPLAY", ""}};
     platform_settings s;
     std::string error;
     ASSERT_TRUE(parse_settings(lookup, nullptr, s, error)) << error;
@@ -86,11 +86,12 @@ TEST_P(bad_setting, is_refused_with_its_name_and_what_it_accepts)
 
 INSTANTIATE_TEST_SUITE_P(
     table, bad_setting,
-    testing::Values(bad_case{"PRISMO_ADAPTER", "cga"}, bad_case{"PRISMO_DISPLAY", "tty"}, bad_case{"PRISMO_TERMINAL", "ascii"},
-                    bad_case{"PRISMO_SPEED", "0"}, bad_case{"PRISMO_SPEED", "-4"},
-                    bad_case{"PRISMO_SPEED", "fast"}, bad_case{"PRISMO_SPEED", "12x"},
-                    bad_case{"PRISMO_CLOCK", "24:00:00.00"}, bad_case{"PRISMO_CLOCK", "12:00"},
-                    bad_case{"PRISMO_CLOCK", "12:60:00.00"}, bad_case{"PRISMO_FIGURES", "0"},
+    testing::Values(bad_case{"PRISMO_ADAPTER", "cga"}, bad_case{"PRISMO_DISPLAY", "tty"},
+                    bad_case{"PRISMO_TERMINAL", "ascii"}, bad_case{"PRISMO_SPEED", "0"},
+                    bad_case{"PRISMO_SPEED", "-4"}, bad_case{"PRISMO_SPEED", "fast"},
+                    bad_case{"PRISMO_SPEED", "12x"}, bad_case{"PRISMO_CLOCK", "24:00:00.00"},
+                    bad_case{"PRISMO_CLOCK", "12:00"}, bad_case{"PRISMO_CLOCK", "12:60:00.00"},
+                    bad_case{"PRISMO_FIGURES", "0"},
                     bad_case{"PRISMO_FIGURES", "99999999999999999999"},
                     bad_case{"PRISMO_FIGURES", "1000000001"},
                     bad_case{"PRISMO_SPEED", "1000000001"},
@@ -135,13 +136,17 @@ TEST_P(refusal_text, is_one_quoted_line_of_plain_text)
 
 INSTANTIATE_TEST_SUITE_P(
     table, refusal_text,
-    testing::Values(shown_case{"newline", "12\n34", "\"12\\n34\""},
-                    shown_case{"escape_sequence", "\x1b[2J\x1b[31mred", "\"\\x1b[2J\\x1b[31mred\""},
-                    shown_case{"quote_and_backslash", "a\"b\\c", "\"a\\\"b\\\\c\""},
-                    shown_case{"c1_control_and_stray_byte", "\xc2\x9b" "1\xff", "\"\\xc2\\x9b1\\xff\""},
-                    shown_case{"letters_beyond_ascii_kept", "schnell\xc3\xa9", "\"schnell\xc3\xa9\""},
-                    shown_case{"hundred_kilobytes_cut", std::string(100000, 'x'),
-                               "=\"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\"..."}),
+    testing::Values(
+        shown_case{"newline", "12\n34", "\"12\\n34\""},
+        shown_case{"escape_sequence", "\x1b[2J\x1b[31mred", "\"\\x1b[2J\\x1b[31mred\""},
+        shown_case{"quote_and_backslash", "a\"b\\c", "\"a\\\"b\\\\c\""},
+        shown_case{"c1_control_and_stray_byte",
+                   "\xc2\x9b"
+                   "1\xff",
+                   "\"\\xc2\\x9b1\\xff\""},
+        shown_case{"letters_beyond_ascii_kept", "schnell\xc3\xa9", "\"schnell\xc3\xa9\""},
+        shown_case{"hundred_kilobytes_cut", std::string(100000, 'x'),
+                   "=\"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\"..."}),
     [](const testing::TestParamInfo<shown_case>& info) { return std::string(info.param.label); });
 
 struct name_case {
@@ -175,7 +180,9 @@ TEST_P(setting_names, a_prismo_name_that_is_no_setting_is_refused)
 INSTANTIATE_TEST_SUITE_P(
     table, setting_names,
     testing::Values(
-        name_case{"known_ones", {"HOME=/root", "PRISMO_SPEED=5", "PRISMO_FIGURES=", "PRISMO_SAVE=x"}, true},
+        name_case{"known_ones",
+                  {"HOME=/root", "PRISMO_SPEED=5", "PRISMO_FIGURES=", "PRISMO_SAVE=x"},
+                  true},
         name_case{"other_prefixes", {"PRISMOX=1", "MY_PRISMO_SPEED=2", "prismo_speed=3"}, true},
         name_case{"misspelling", {"PRISMO_SPEED=5", "PRISMO_FIGURE=3"}, false},
         name_case{"prefix_only", {"PRISMO_=1"}, false},
@@ -234,8 +241,8 @@ struct arguments_case {
     bool in_screensaver;
     std::vector<const char*> arguments;  // after the program's name
     bool accepted;
-    int64_t speed;        // when accepted
-    const char* refusal;  // when not: what the line must name
+    int64_t speed;               // when accepted
+    const char* refusal;         // when not: what the line must name
     uint32_t window = 0x400001;  // when accepted
 };
 
@@ -257,8 +264,7 @@ TEST_P(screensaver_arguments, are_nothing_or_a_speed)
     ASSERT_TRUE(parse_settings(lookup, nullptr, s, error)) << error;
     std::vector<const char*> line = {"prismo"};
     line.insert(line.end(), c.arguments.begin(), c.arguments.end());
-    bool accepted =
-        parse_screensaver_arguments(int(line.size()), line.data(), s, error);
+    bool accepted = parse_screensaver_arguments(int(line.size()), line.data(), s, error);
     ASSERT_EQ(accepted, c.accepted) << error;
     if (accepted) {
         EXPECT_EQ(s.speed, c.speed);
@@ -280,20 +286,31 @@ INSTANTIATE_TEST_SUITE_P(
         arguments_case{"speed_missing", true, {"-speed"}, false, 0, "-speed N"},
         arguments_case{"speed_twice", true, {"-speed", "5", "-speed", "6"}, false, 0, "-speed N"},
         arguments_case{"two_hyphens", true, {"--speed", "9"}, true, 9, ""},
-        arguments_case{"preview_window", true, {"-speed", "300000", "--window-id", "0x400EE5"},
-                       true, 300000, "", 0x400ee5},
-        arguments_case{"preview_window_first", true, {"-window-id", "77", "-speed", "max"}, true,
-                       0, "", 77},
+        arguments_case{"preview_window",
+                       true,
+                       {"-speed", "300000", "--window-id", "0x400EE5"},
+                       true,
+                       300000,
+                       "",
+                       0x400ee5},
+        arguments_case{
+            "preview_window_first", true, {"-window-id", "77", "-speed", "max"}, true, 0, "", 77},
         arguments_case{"preview_window_bad", true, {"--window-id", "0x"}, false, 0, "\"0x\""},
-        arguments_case{"preview_window_twice", true, {"--window-id", "5", "--window-id", "6"},
-                       false, 0, "--window-id ID"},
+        arguments_case{"preview_window_twice",
+                       true,
+                       {"--window-id", "5", "--window-id", "6"},
+                       false,
+                       0,
+                       "--window-id ID"},
         arguments_case{"three_hyphens", true, {"---speed", "9"}, false, 0, "\"---speed\""},
         arguments_case{"speed_then_stray", true, {"-speed", "9", "-root"}, false, 0, "\"-root\""},
         arguments_case{"other_option", true, {"-root"}, false, 0, "\"-root\""},
         arguments_case{"escaped", true, {"\x1b[2J"}, false, 0, "\\x1b[2J"},
         arguments_case{"outside_ignored", false, {"-root", "--help"}, true, 777, ""},
         arguments_case{"outside_speed_ignored", false, {"-speed", "5"}, true, 777, ""}),
-    [](const testing::TestParamInfo<arguments_case>& info) { return std::string(info.param.label); });
+    [](const testing::TestParamInfo<arguments_case>& info) {
+        return std::string(info.param.label);
+    });
 
 TEST(settings, an_unknown_name_is_shown_escaped)
 {

@@ -65,8 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         decode_case{"plain", "pC", "112 67"},
         decode_case{"enter_backspace_tab", "\r\x7f\t", "13 8 9"},
-        decode_case{"ctrl_letters", "\x01\x1a", "1 26"},
-        decode_case{"lone_escape", "\x1b", "27"},
+        decode_case{"ctrl_letters", "\x01\x1a", "1 26"}, decode_case{"lone_escape", "\x1b", "27"},
         decode_case{"two_escapes", "\x1b\x1b", "27 27"},
         decode_case{"arrows", "\x1b[A\x1b[B\x1b[C\x1b[D", "0,72 0,80 0,77 0,75"},
         decode_case{"application_arrows", "\x1bOA\x1bOD", "0,72 0,75"},
@@ -78,18 +77,38 @@ INSTANTIATE_TEST_SUITE_P(
         decode_case{"linux_console_f1", "\x1b[[A\x1b[[E", "0,59 0,63"},
         decode_case{"modified", "\x1b[1;5A\x1b[1;2P\x1b[3;3~\x1b[17;5~", "0,141 0,84 0,163 0,99"},
         decode_case{"back_tab", "\x1b[Z", "0,15"},
-        decode_case{"alt_letter", "\x1b" "x" "\x1b" "A", "0,45 0,30"},
-        decode_case{"escape_then_digit_is_alt_digit", "\x1b" "5", "0,124"},
-        decode_case{"escape_then_comma", "\x1b" ",", "27 44"},
+        decode_case{"alt_letter",
+                    "\x1b"
+                    "x"
+                    "\x1b"
+                    "A",
+                    "0,45 0,30"},
+        decode_case{"escape_then_digit_is_alt_digit",
+                    "\x1b"
+                    "5",
+                    "0,124"},
+        decode_case{"escape_then_comma",
+                    "\x1b"
+                    ",",
+                    "27 44"},
         decode_case{"utf8_to_pc_characters", "\xc3\xa4\xc3\x9f\xe2\x96\x91", "132 225 176"},
-        decode_case{"utf8_without_pc_character", "\xe2\x82\xac" "a", "97"},
+        decode_case{"utf8_without_pc_character",
+                    "\xe2\x82\xac"
+                    "a",
+                    "97"},
         decode_case{"unknown_csi_dropped_whole", "\x1b[99~a\x1b[<0;5;9Mb\x1b[Ic", "97 98 99"},
         decode_case{"unknown_ss3_dropped_whole", "\x1bOzq", "113"},
         decode_case{"cut_off_by_a_control_byte", "\x1b[1\r", "13"},
         decode_case{"cut_off_by_escape", "\x1b[\x1b[A", "0,72"},
         decode_case{"cut_off_at_the_end", "q\x1b[12;", "113"},
-        decode_case{"cut_off_utf8", "\xc3" "a", "97"},
-        decode_case{"overlong_parameters", "\x1b[1111111111111111111111A" "z", "122"}),
+        decode_case{"cut_off_utf8",
+                    "\xc3"
+                    "a",
+                    "97"},
+        decode_case{"overlong_parameters",
+                    "\x1b[1111111111111111111111A"
+                    "z",
+                    "122"}),
     [](const testing::TestParamInfo<decode_case>& info) { return info.param.name; });
 
 TEST(terminal_decoder, lone_escape_waits_for_the_quiet_moment)
@@ -128,8 +147,10 @@ TEST(terminal_decoder, a_key_long_after_a_lone_escape_is_not_joined_to_it)
         const char* keys;
     };
     const late_key cases[] = {
-        {'x', escape_quiet_ms, "27 120"},    {'x', 300, "27 120"},
-        {'[', 1000, "27 91"},                {0x1b, escape_quiet_ms, "27"},
+        {'x', escape_quiet_ms, "27 120"},
+        {'x', 300, "27 120"},
+        {'[', 1000, "27 91"},
+        {0x1b, escape_quiet_ms, "27"},
         {'x', escape_quiet_ms - 1, "0,45"},  // within the quiet time: Alt+X
     };
     for (const late_key& c : cases) {

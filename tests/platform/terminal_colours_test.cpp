@@ -66,9 +66,9 @@ TEST(terminal_colours, give_the_background_colour_to_background_entries_only)
 
 TEST(terminal_colours, leave_the_themed_sixteen_alone_in_256_colours)
 {
-    uint32_t rgb[16] = {0x000000, 0xAA0000, 0x00AA00, 0xAA5500, 0x0000AA, 0xAA00AA, 0x00AAAA,
-                        0xAAAAAA, 0x555555, 0xFF5555, 0x55FF55, 0xFFFF55, 0x5555FF, 0xFF55FF,
-                        0x55FFFF, 0xFFFFFF};
+    uint32_t rgb[16] = {0x000000, 0xAA0000, 0x00AA00, 0xAA5500, 0x0000AA, 0xAA00AA,
+                        0x00AAAA, 0xAAAAAA, 0x555555, 0xFF5555, 0x55FF55, 0xFFFF55,
+                        0x5555FF, 0xFF55FF, 0x55FFFF, 0xFFFFFF};
     uint32_t out[16];
     terminal_colours(rgb, colour_depth::indexed_256, out);
     for (uint32_t c : out) {

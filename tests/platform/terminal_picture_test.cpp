@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "displays/terminal/picture_fit.h"
-#include "screen/raster.h"
 #include "displays/terminal/terminal_picture.h"
+#include "screen/raster.h"
 #include "terminal_screen.h"
 
 namespace {
@@ -87,16 +87,15 @@ TEST_P(symbols_frame, sets_every_cell_and_stays_on_the_screen)
         }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    terminals, symbols_frame,
-    testing::Values(size_case{80, 25, 0, 0, true, colour_depth::direct},
-                    size_case{200, 60, 0, 0, true, colour_depth::direct},
-                    size_case{40, 10, 0, 0, true, colour_depth::indexed_256},
-                    size_case{300, 50, 0, 0, true, colour_depth::indexed_16},
-                    size_case{80, 60, 640, 960, true, colour_depth::direct},
-                    size_case{80, 25, 0, 0, false, colour_depth::indexed_16},
-                    size_case{1, 1, 0, 0, true, colour_depth::direct},
-                    size_case{3, 2, 0, 0, false, colour_depth::indexed_256}));
+INSTANTIATE_TEST_SUITE_P(terminals, symbols_frame,
+                         testing::Values(size_case{80, 25, 0, 0, true, colour_depth::direct},
+                                         size_case{200, 60, 0, 0, true, colour_depth::direct},
+                                         size_case{40, 10, 0, 0, true, colour_depth::indexed_256},
+                                         size_case{300, 50, 0, 0, true, colour_depth::indexed_16},
+                                         size_case{80, 60, 640, 960, true, colour_depth::direct},
+                                         size_case{80, 25, 0, 0, false, colour_depth::indexed_16},
+                                         size_case{1, 1, 0, 0, true, colour_depth::direct},
+                                         size_case{3, 2, 0, 0, false, colour_depth::indexed_256}));
 
 struct visible_case {
     const char* name;
@@ -127,8 +126,10 @@ TEST_P(thin_line, shows_all_along_at_80x25)
     picture_place place = place_in_cells(terminal_cells(80, 25, 0, 0));
     uint32_t black = c.depth == colour_depth::indexed_256 ? 16 : 0;
     bool across = std::abs(c.x1 - c.x0) >= std::abs(c.y1 - c.y0);
-    int first = across ? std::min(c.x0, c.x1) * place.cols / W : std::min(c.y0, c.y1) * place.rows / 480;
-    int last = across ? std::max(c.x0, c.x1) * place.cols / W : std::max(c.y0, c.y1) * place.rows / 480;
+    int first = across ? std::min(c.x0, c.x1) * place.cols / W
+                       : std::min(c.y0, c.y1) * place.rows / 480;
+    int last = across ? std::max(c.x0, c.x1) * place.cols / W
+                      : std::max(c.y0, c.y1) * place.rows / 480;
     for (int step = first; step <= last; ++step) {
         bool seen = false;
         int other = across ? place.rows : place.cols;
@@ -220,16 +221,17 @@ TEST_P(later_frames, bring_the_screen_to_what_a_whole_frame_shows)
         for (int y = 0; y < c.rows; ++y)
             for (int x = 0; x < c.cols; ++x)
                 for (int q = 0; q < 4; ++q)
-                    ASSERT_EQ(quarter_colour(running.at(x, y), q), quarter_colour(whole.at(x, y), q))
+                    ASSERT_EQ(quarter_colour(running.at(x, y), q),
+                              quarter_colour(whole.at(x, y), q))
                         << "frame " << i << " cell " << x << "," << y << " quarter " << q;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    terminals, later_frames,
-    testing::Values(size_case{80, 25, 0, 0, true, colour_depth::direct},
-                    size_case{200, 60, 1600, 1020, true, colour_depth::indexed_256},
-                    size_case{80, 25, 0, 0, false, colour_depth::indexed_16}));
+INSTANTIATE_TEST_SUITE_P(terminals, later_frames,
+                         testing::Values(size_case{80, 25, 0, 0, true, colour_depth::direct},
+                                         size_case{200, 60, 1600, 1020, true,
+                                                   colour_depth::indexed_256},
+                                         size_case{80, 25, 0, 0, false, colour_depth::indexed_16}));
 
 TEST(symbols, draw_the_whole_terminal_again_when_it_changes_size)
 {
@@ -253,7 +255,8 @@ struct image_case {
 
 void PrintTo(const image_case& c, std::ostream* out)
 {
-    *out << c.cols << "x" << c.rows << " cells, " << c.px_w << "x" << c.px_h << " px, 640x" << c.height;
+    *out << c.cols << "x" << c.rows << " cells, " << c.px_w << "x" << c.px_h << " px, 640x"
+         << c.height;
 }
 
 class sixel_frame : public testing::TestWithParam<image_case> {};
@@ -275,7 +278,8 @@ TEST_P(sixel_frame, is_one_whole_image_clear_of_the_last_row)
     cell_grid grid = terminal_cells(c.cols, c.rows, c.px_w, c.px_h);
     EXPECT_LE(image.row * grid.cell_h + image.height, (c.rows - 1) * grid.cell_h);
     EXPECT_LE(image.col * grid.cell_w + image.width, c.cols * grid.cell_w);
-    EXPECT_LE(std::abs(image.width * 3 - image.height * 4), 4) << image.width << "x" << image.height;
+    EXPECT_LE(std::abs(image.width * 3 - image.height * 4), 4)
+        << image.width << "x" << image.height;
     int columns_with_line = 0;
     std::vector<bool> lit(size_t(image.width), false);
     for (int y = 0; y < image.height; ++y)
@@ -298,13 +302,11 @@ TEST_P(sixel_frame, is_one_whole_image_clear_of_the_last_row)
         EXPECT_EQ(screen.at(x, c.rows / 2).bg, 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(terminals, sixel_frame,
-                         testing::Values(image_case{80, 25, 640, 425, 480},
-                                         image_case{80, 25, 0, 0, 480},
-                                         image_case{200, 60, 1600, 1020, 480},
-                                         image_case{80, 25, 640, 425, 350},
-                                         image_case{100, 80, 800, 1280, 480},
-                                         image_case{20, 2, 200, 40, 480}));
+INSTANTIATE_TEST_SUITE_P(
+    terminals, sixel_frame,
+    testing::Values(image_case{80, 25, 640, 425, 480}, image_case{80, 25, 0, 0, 480},
+                    image_case{200, 60, 1600, 1020, 480}, image_case{80, 25, 640, 425, 350},
+                    image_case{100, 80, 800, 1280, 480}, image_case{20, 2, 200, 40, 480}));
 
 class kitty_frame : public testing::TestWithParam<image_case> {};
 
@@ -401,7 +403,7 @@ TEST_P(image_frames, add_up_to_the_whole_image)
     play(first, render(frames[0], size));
     ASSERT_EQ(first.images.size(), 1u);
     const screen_image& whole_image = first.images[0];
-    image_canvas canvas{whole_image.col, whole_image.row, grid.cell_w, grid.cell_h,
+    image_canvas canvas{whole_image.col,   whole_image.row,    grid.cell_w,       grid.cell_h,
                         whole_image.width, whole_image.height, whole_image.pixels};
     for (size_t i = 1; i < frames.size(); ++i) {
         std::string out = render(frames[i], size);
@@ -438,13 +440,12 @@ TEST_P(image_frames, add_up_to_the_whole_image)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    terminals, image_frames,
-    testing::Values(layers_case{picture_kind::sixel, true, 80, 25, 640, 425},
-                    layers_case{picture_kind::sixel, false, 80, 25, 640, 425},
-                    layers_case{picture_kind::sixel, false, 200, 60, 0, 0},
-                    layers_case{picture_kind::sixel, true, 100, 80, 800, 1280},
-                    layers_case{picture_kind::kitty, false, 200, 60, 0, 0}));
+INSTANTIATE_TEST_SUITE_P(terminals, image_frames,
+                         testing::Values(layers_case{picture_kind::sixel, true, 80, 25, 640, 425},
+                                         layers_case{picture_kind::sixel, false, 80, 25, 640, 425},
+                                         layers_case{picture_kind::sixel, false, 200, 60, 0, 0},
+                                         layers_case{picture_kind::sixel, true, 100, 80, 800, 1280},
+                                         layers_case{picture_kind::kitty, false, 200, 60, 0, 0}));
 
 // Images are sent again only when the screen changed; the margins only
 // with the first.

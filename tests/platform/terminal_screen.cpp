@@ -52,8 +52,10 @@ struct player {
             int v = p[i];
             if (v == 0) {
                 fg = bg = 0xFFFFFFFF;
-            } else if ((v == 38 || v == 48) && i + 1 < p.size() && p[i + 1] == 2 && i + 4 < p.size()) {
-                uint32_t rgb = uint32_t(p[i + 2]) << 16 | uint32_t(p[i + 3]) << 8 | uint32_t(p[i + 4]);
+            } else if ((v == 38 || v == 48) && i + 1 < p.size() && p[i + 1] == 2 &&
+                       i + 4 < p.size()) {
+                uint32_t rgb = uint32_t(p[i + 2]) << 16 | uint32_t(p[i + 3]) << 8 |
+                               uint32_t(p[i + 4]);
                 (v == 38 ? fg : bg) = rgb;
                 i += 4;
             } else if ((v == 38 || v == 48) && i + 2 < p.size() && p[i + 1] == 5) {
@@ -357,8 +359,9 @@ void player::decode_kitty_png()
     for (int yy = 0; yy < image.height; ++yy) {
         png_read_row(png, row.data(), nullptr);
         for (int xx = 0; xx < image.width; ++xx)
-            image.pixels[size_t(yy) * size_t(image.width) + size_t(xx)] =
-                clear[row[size_t(xx)]] ? -1 : row[size_t(xx)];
+            image.pixels[size_t(yy) * size_t(image.width) + size_t(xx)] = clear[row[size_t(xx)]]
+                                                                              ? -1
+                                                                              : row[size_t(xx)];
     }
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);

@@ -16,9 +16,9 @@ struct screen_cell {
 struct screen_image {
     int col, row;
     int width, height;
-    int cols, rows;              // cells a kitty image covers; 0 for sixels
-    std::vector<int> pixels;     // -1 where the image set nothing
-    std::vector<uint32_t> rgb;   // the palette it defined (sixel: 0..100 scaled to 0..255)
+    int cols, rows;             // cells a kitty image covers; 0 for sixels
+    std::vector<int> pixels;    // -1 where the image set nothing
+    std::vector<uint32_t> rgb;  // the palette it defined (sixel: 0..100 scaled to 0..255)
 };
 
 struct terminal_screen {
@@ -27,7 +27,10 @@ struct terminal_screen {
     std::vector<screen_image> images;
     std::string faults;  // writes past the edge, unknown sequences, bad images
     terminal_screen(int c, int r) : cols(c), rows(r), cells(size_t(c) * size_t(r)) {}
-    const screen_cell& at(int col, int row) const { return cells[size_t(row) * size_t(cols) + size_t(col)]; }
+    const screen_cell& at(int col, int row) const
+    {
+        return cells[size_t(row) * size_t(cols) + size_t(col)];
+    }
 };
 
 // Plays the bytes onto the screen.

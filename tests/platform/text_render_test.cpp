@@ -61,12 +61,12 @@ TEST_P(ninth_column, repeats_the_eighth_only_for_the_line_drawing_codes)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    codes, ninth_column,
-    testing::Values(ninth_case{'A', false}, ninth_case{0xB1, false}, ninth_case{0xB3, false},
-                    ninth_case{0xBF, false}, ninth_case{0xC0, true}, ninth_case{0xC4, true},
-                    ninth_case{0xDB, true}, ninth_case{0xDF, true}, ninth_case{0xE0, false},
-                    ninth_case{0xFF, false}));
+INSTANTIATE_TEST_SUITE_P(codes, ninth_column,
+                         testing::Values(ninth_case{'A', false}, ninth_case{0xB1, false},
+                                         ninth_case{0xB3, false}, ninth_case{0xBF, false},
+                                         ninth_case{0xC0, true}, ninth_case{0xC4, true},
+                                         ninth_case{0xDB, true}, ninth_case{0xDF, true},
+                                         ninth_case{0xE0, false}, ninth_case{0xFF, false}));
 
 TEST(text_render, cells_are_9_by_16_and_each_touches_only_its_own_pixels)
 {
@@ -192,7 +192,8 @@ TEST(text_render_with_the_package_font, line_drawing_joins_up_and_letters_keep_a
     std::string why;
     ASSERT_TRUE(load_vga_font(nullptr, font, why)) << why;
     text_screen s = blank_screen();
-    text_write(s, "\xC4\xC4" "AA");
+    text_write(s, "\xC4\xC4"
+                  "AA");
     picture p;
     render_text_screen(s, font, p.pixels.data());
     for (int column = 0; column < 2; ++column)

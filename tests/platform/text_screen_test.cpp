@@ -70,21 +70,44 @@ INSTANTIATE_TEST_SUITE_P(
         teletype_case{"last_column_moves_on_to_the_next_row", 3, 79, "x", 4, 0, {{3, 79, "x"}}},
         teletype_case{"line_feed_keeps_the_column", 2, 5, "\n", 3, 5, {{2, 0, "C"}}},
         teletype_case{"carriage_return_to_the_row_start", 2, 5, "\r", 2, 0, {{2, 0, "C"}}},
-        teletype_case{"cr_lf_starts_the_next_row", 2, 5, "ab\r\ncd", 3, 2,
-                      {{2, 5, "ab"}, {3, 0, "cd"}}},
+        teletype_case{
+            "cr_lf_starts_the_next_row", 2, 5, "ab\r\ncd", 3, 2, {{2, 5, "ab"}, {3, 0, "cd"}}},
         teletype_case{"backspace_moves_left_without_erasing", 2, 5, "ab\b", 2, 6, {{2, 5, "ab"}}},
         teletype_case{"backspace_then_a_character_overwrites", 2, 5, "ab\bX", 2, 7, {{2, 5, "aX"}}},
         teletype_case{"backspace_stops_at_the_row_start", 2, 0, "\b\b", 2, 0, {{1, 0, "B"}}},
         teletype_case{"bell_shows_nothing", 0, 1, "a\ab", 0, 3, {{0, 0, "Aab "}}},
-        teletype_case{"other_control_codes_are_pictographs", 0, 1, "\x01\t\x1b", 0, 4,
+        teletype_case{"other_control_codes_are_pictographs",
+                      0,
+                      1,
+                      "\x01\t\x1b",
+                      0,
+                      4,
                       {{0, 1, "\x01\t\x1b"}}},
-        teletype_case{"line_feed_at_the_bottom_scrolls", 24, 3, "\n", 24, 3,
+        teletype_case{"line_feed_at_the_bottom_scrolls",
+                      24,
+                      3,
+                      "\n",
+                      24,
+                      3,
                       {{0, 0, "B"}, {23, 0, "Y"}, {24, 0, blank_row}}},
-        teletype_case{"wrap_at_the_bottom_right_scrolls", 24, 78, "xyz", 24, 1,
+        teletype_case{"wrap_at_the_bottom_right_scrolls",
+                      24,
+                      78,
+                      "xyz",
+                      24,
+                      1,
                       {{0, 0, "B"}, {23, 78, "xy"}, {24, 0, "z "}}},
-        teletype_case{"a_long_text_runs_over_many_rows", 23, 0, std::string(200, '#'), 24, 40,
-                      {{0, 0, "B"}, {21, 0, "W "}, {22, 0, std::string(80, '#')},
-                       {23, 0, std::string(80, '#')}, {24, 0, std::string(40, '#') + ' '}}}),
+        teletype_case{"a_long_text_runs_over_many_rows",
+                      23,
+                      0,
+                      std::string(200, '#'),
+                      24,
+                      40,
+                      {{0, 0, "B"},
+                       {21, 0, "W "},
+                       {22, 0, std::string(80, '#')},
+                       {23, 0, std::string(80, '#')},
+                       {24, 0, std::string(40, '#') + ' '}}}),
     [](const testing::TestParamInfo<teletype_case>& info) { return info.param.name; });
 
 TEST(text_screen, clear_blanks_every_cell_light_grey_on_black_and_homes_the_cursor)
@@ -120,7 +143,7 @@ TEST(text_screen, the_row_scrolled_in_takes_the_attribute_under_the_cursor)
     s.cells[24][6].attribute = 0x1F;
     s.cells[23][6].attribute = 0x2A;
     text_set_cursor(s, 24, 6);
-    text_new_line(s);  // the cursor is on column 0 when the screen scrolls
+    text_new_line(s);                           // the cursor is on column 0 when the screen scrolls
     EXPECT_EQ(s.cells[23][6].attribute, 0x1F);  // moved up with its row
     EXPECT_EQ(s.cells[22][6].attribute, 0x2A);
     EXPECT_EQ(s.cells[24][0].attribute, text_default_attribute);

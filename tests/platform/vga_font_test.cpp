@@ -196,7 +196,7 @@ TEST(vga_font_file, codes_the_font_lacks_get_its_question_mark_and_are_counted)
 struct damage_case {
     const char* name;
     std::function<bytes()> make;
-    const char* says;  // words the reason must hold
+    const char* says;         // words the reason must hold
     bool whole_font = false;  // a console font, only not of the VGA's shape
 };
 
@@ -239,7 +239,7 @@ bytes psf1_without_last_terminator()
 void break_utf8(bytes& data)
 {
     ASSERT_EQ(data[psf2_table_start], 0xC2);  // the no-break space of code 0xFF...
-    data[psf2_table_start + 1] = 'A';        // ...with no continuation byte after the lead
+    data[psf2_table_start + 1] = 'A';         // ...with no continuation byte after the lead
 }
 
 bytes psf2_with_a_broken_utf8_character()
@@ -318,14 +318,17 @@ INSTANTIATE_TEST_SUITE_P(
                     [] { return with32(psf2_fixture(), 16, 4096); },
                     "glyph table runs past the end"},
         damage_case{"psf2_header_size_past_the_end",
-                    [] { return with32(psf2_fixture(), 8, 0x7FFFFFF0); }, "header size out of range"},
+                    [] { return with32(psf2_fixture(), 8, 0x7FFFFFF0); },
+                    "header size out of range"},
         damage_case{"psf2_glyph_size_wrong", [] { return with32(psf2_fixture(), 20, 0xFFFFFFF0); },
                     "glyph size does not match"},
-        damage_case{"psf1_unicode_table_cut", [] { return cut(psf1_fixture(), psf1_table_start + 301); },
+        damage_case{"psf1_unicode_table_cut",
+                    [] { return cut(psf1_fixture(), psf1_table_start + 301); },
                     "Unicode table runs past the end"},
         damage_case{"psf1_unicode_table_unended", psf1_without_last_terminator,
                     "Unicode table runs past the end"},
-        damage_case{"psf2_unicode_table_cut", [] { return cut(psf2_fixture(), psf2_table_start + 200); },
+        damage_case{"psf2_unicode_table_cut",
+                    [] { return cut(psf2_fixture(), psf2_table_start + 200); },
                     "Unicode table runs past the end"},
         damage_case{"psf2_broken_utf8", psf2_with_a_broken_utf8_character, "malformed UTF-8"},
         damage_case{"psf2_utf8_cut", psf2_ending_in_a_utf8_lead_byte, "malformed UTF-8"},
@@ -384,10 +387,7 @@ TEST(vga_font_folder, a_folder_without_the_fonts_names_the_file_and_the_package)
 // The real fonts of the package, where the program meets them.
 class package_font : public testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        loaded = load_vga_font(nullptr, font, why);
-    }
+    static void SetUpTestSuite() { loaded = load_vga_font(nullptr, font, why); }
     static vga_font font;
     static bool loaded;
     static std::string why;
@@ -418,7 +418,7 @@ TEST_F(package_font, has_the_vga_shapes)
     EXPECT_EQ(std::memcmp(font.glyphs[0x01], smiling_face, 16), 0);
     EXPECT_EQ(std::memcmp(font.glyphs[0xC9], double_down_right, 16), 0);
     for (int row = 0; row < 16; ++row) {
-        EXPECT_EQ(font.glyphs[0xDB][row], 0xFF);  // the full block
+        EXPECT_EQ(font.glyphs[0xDB][row], 0xFF);                    // the full block
         EXPECT_EQ(font.glyphs[0xC4][row], row == 7 ? 0xFF : 0x00);  // the horizontal line
     }
 }

@@ -121,13 +121,10 @@ TEST_P(taken_name, is_not_made_into_a_new_file)
     EXPECT_EQ(state(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(table, taken_name,
-                         testing::Values(standing{"file", a_file},
-                                         standing{"link_to_a_file", a_link_to_a_file},
-                                         standing{"link_to_nothing", a_link_to_nothing},
-                                         standing{"folder", a_folder}),
-                         [](const testing::TestParamInfo<standing>& info) {
-                             return std::string(info.param.label);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    table, taken_name,
+    testing::Values(standing{"file", a_file}, standing{"link_to_a_file", a_link_to_a_file},
+                    standing{"link_to_nothing", a_link_to_nothing}, standing{"folder", a_folder}),
+    [](const testing::TestParamInfo<standing>& info) { return std::string(info.param.label); });
 
 }  // namespace

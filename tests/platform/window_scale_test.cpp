@@ -72,13 +72,11 @@ TEST_P(WindowScale, PictureIsCentredAtFourToThree)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, WindowScale,
-                         ::testing::Values(scale_case{640, 480, 1280, 960},
-                                           scale_case{640, 350, 1280, 960},
-                                           scale_case{640, 480, 960, 720},
-                                           scale_case{640, 480, 1000, 400},
-                                           scale_case{640, 350, 700, 900},
-                                           scale_case{720, 400, 1920, 1080},
-                                           scale_case{640, 480, 333, 250}));
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, WindowScale,
+    ::testing::Values(scale_case{640, 480, 1280, 960}, scale_case{640, 350, 1280, 960},
+                      scale_case{640, 480, 960, 720}, scale_case{640, 480, 1000, 400},
+                      scale_case{640, 350, 700, 900}, scale_case{720, 400, 1920, 1080},
+                      scale_case{640, 480, 333, 250}));
 
 }  // namespace

@@ -8,8 +8,8 @@
 #include "credits.h"
 #include "fake_platform.h"
 #include "run_to_end.h"
-#include "vga_figure.h"
 #include "title_calls.h"
+#include "vga_figure.h"
 #include "vga_run.h"
 
 namespace {
@@ -44,7 +44,8 @@ TEST_F(vga_run_flow, seeds_first_then_writes_the_title_with_a_line_end_each)
     calls expected = {"seconds_since_midnight", "randomize 4321.25"};
     calls title = title_calls(22, "any key to begin/resume:");
     expected.insert(expected.end(), title.begin(), title.end());
-    expected.insert(expected.end(), {"poll_key -> 0", "poll_key -> 0", "poll_key -> 1", "end_run 0"});
+    expected.insert(expected.end(),
+                    {"poll_key -> 0", "poll_key -> 0", "poll_key -> 1", "end_run 0"});
     EXPECT_EQ(fake::calls, expected) << "ESC first: no mode set";
 }
 
@@ -66,8 +67,8 @@ TEST_F(vga_run_flow, failed_stroke_test_after_start_figure_starts_a_new_figure_a
     EXPECT_EQ(run_to_end(), 0);
     EXPECT_EQ(fake::calls_from("set_video_mode 18 -> 1"),
               (calls{"set_video_mode 18 -> 1", "vga_start_figure", "vga_start_figure",
-                     "vga_start_figure", "vga_start_stroke", "vga_draw_segment",
-                     "poll_key -> 1", "restore_video_mode", "end_run 0"}))
+                     "vga_start_figure", "vga_start_stroke", "vga_draw_segment", "poll_key -> 1",
+                     "restore_video_mode", "end_run 0"}))
         << "0.01 and 0 fail the stroke test (strictly greater), 0.1 the segment test; "
            "ESC while drawing: no clear before restoring text mode";
 }
@@ -104,9 +105,9 @@ TEST_P(vga_commands, act_at_the_end_of_a_stroke)
 
 INSTANTIATE_TEST_SUITE_P(
     table, vga_commands,
-    testing::Values(command_case{"no_key", {"", ""}, 1, 1},
-                    command_case{"C", {"C"}, 2, 1}, command_case{"c", {"c"}, 2, 1},
-                    command_case{"b", {"b"}, 2, 0}, command_case{"B_twice", {"B", "b"}, 3, 1},
+    testing::Values(command_case{"no_key", {"", ""}, 1, 1}, command_case{"C", {"C"}, 2, 1},
+                    command_case{"c", {"c"}, 2, 1}, command_case{"b", {"b"}, 2, 0},
+                    command_case{"B_twice", {"B", "b"}, 3, 1},
                     command_case{"other", {"x", "1"}, 1, 1},
                     command_case{"two_characters", {std::string("\0c", 2), "PP", "cb"}, 1, 1},
                     command_case{"upper_half_byte", {"\xe3"}, 1, 1}),
@@ -121,8 +122,8 @@ TEST_F(vga_run_flow, pause_waits_for_any_key_and_esc_only_ends_it)
     EXPECT_EQ(run_to_end(), 0);
     EXPECT_EQ(fake::calls_from("vga_start_stroke"),
               (calls{"vga_start_stroke", "poll_key -> 1", "poll_key -> 0", "poll_key -> 0",
-                     "poll_key -> 1", "vga_start_stroke", "poll_key -> 1",
-                     "restore_video_mode", "end_run 0"}));
+                     "poll_key -> 1", "vga_start_stroke", "poll_key -> 1", "restore_video_mode",
+                     "end_run 0"}));
 }
 
 }  // namespace

@@ -20,9 +20,8 @@ constexpr uint32_t no_colour = 0xFFFFFFFFu;  // no terminal colour is this
 
 // Quadrant glyphs by mask (1 top left, 2 top right, 4 bottom left,
 // 8 bottom right); halves use masks 0, 1 (top), 2 (bottom) and 3.
-const uint16_t quarter_glyph[16] = {' ',    0x2598, 0x259D, 0x2580, 0x2596, 0x258C,
-                                    0x259E, 0x259B, 0x2597, 0x259A, 0x2590, 0x259C,
-                                    0x2584, 0x2599, 0x259F, 0x2588};
+const uint16_t quarter_glyph[16] = {' ',    0x2598, 0x259D, 0x2580, 0x2596, 0x258C, 0x259E, 0x259B,
+                                    0x2597, 0x259A, 0x2590, 0x259C, 0x2584, 0x2599, 0x259F, 0x2588};
 const uint16_t half_glyph[4] = {' ', 0x2580, 0x2584, 0x2588};
 
 struct screen_state {

@@ -35,8 +35,8 @@ void append_base64(const uint8_t* data, size_t n, std::string& out)
 
 }  // namespace
 
-void append_kitty(const uint8_t* pixels, int width, int height, const uint32_t rgb[16],
-                  int cols, int rows, std::string& out)
+void append_kitty(const uint8_t* pixels, int width, int height, const uint32_t rgb[16], int cols,
+                  int rows, std::string& out)
 {
     if (!kitty_encoder)
         kitty_encoder = png_encoder_new(width, height);

@@ -8,5 +8,5 @@
 
 // Appends the image of width by height colour indices (rows of width) to
 // cover cols by rows cells from the cursor.
-void append_kitty(const uint8_t* pixels, int width, int height, const uint32_t rgb[16],
-                  int cols, int rows, std::string& out);
+void append_kitty(const uint8_t* pixels, int width, int height, const uint32_t rgb[16], int cols,
+                  int rows, std::string& out);

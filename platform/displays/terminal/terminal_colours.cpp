@@ -4,9 +4,9 @@
 
 // The 16 ANSI colours as the Linux console and a VGA show them, in ANSI
 // order (red before blue).
-static const uint32_t ansi_rgb[16] = {
-    0x000000, 0xAA0000, 0x00AA00, 0xAA5500, 0x0000AA, 0xAA00AA, 0x00AAAA, 0xAAAAAA,
-    0x555555, 0xFF5555, 0x55FF55, 0xFFFF55, 0x5555FF, 0xFF55FF, 0x55FFFF, 0xFFFFFF};
+static const uint32_t ansi_rgb[16] = {0x000000, 0xAA0000, 0x00AA00, 0xAA5500, 0x0000AA, 0xAA00AA,
+                                      0x00AAAA, 0xAAAAAA, 0x555555, 0xFF5555, 0x55FF55, 0xFFFF55,
+                                      0x5555FF, 0xFF55FF, 0x55FFFF, 0xFFFFFF};
 
 static const int cube_level[6] = {0, 95, 135, 175, 215, 255};
 
@@ -99,7 +99,8 @@ void append_colour_parameters(char*& at, colour_depth depth, bool foreground, ui
         append_decimal(at, uint32_t(colour));
         break;
     case colour_depth::indexed_16:
-        append_decimal(at, uint32_t((colour < 8 ? (foreground ? 30 : 40) : (foreground ? 82 : 92)) + colour));
+        append_decimal(at, uint32_t((colour < 8 ? (foreground ? 30 : 40) : (foreground ? 82 : 92)) +
+                                    colour));
         break;
     }
 }

@@ -15,8 +15,8 @@ extern "C" char** environ;
 static bool opened = false;
 static std::string frame;  // kept, so that frames do not allocate
 static tty_extent last_size = {0, 0, 0, 0};
-static int drawn_at_count = 0;  // the terminal's redraw count when last drawn whole
-static bool heavy_frames = false;  // every frame a whole image
+static int drawn_at_count = 0;      // the terminal's redraw count when last drawn whole
+static bool heavy_frames = false;   // every frame a whole image
 static int64_t note_until_us = -1;  // the terminal's title is a note's until then
 constexpr int64_t note_us = 2000000;
 
@@ -68,8 +68,8 @@ static void present()
     if (!opened)
         return;
     tty_extent size = tty_measure();
-    if (size.cols != last_size.cols || size.rows != last_size.rows ||
-        size.px_w != last_size.px_w || size.px_h != last_size.px_h) {
+    if (size.cols != last_size.cols || size.rows != last_size.rows || size.px_w != last_size.px_w ||
+        size.px_h != last_size.px_h) {
         terminal_picture_redraw_all();
         tty_write("\x1b[2J");
         last_size = size;

@@ -24,7 +24,8 @@ terminal_kind detect_terminal(terminal_drawing choice, const char* const* enviro
     // chafa reads the environment only; an empty one stands for none.
     static const char* const none[] = {nullptr};
     ChafaTermInfo* info = chafa_term_db_detect(chafa_term_db_get_default(),
-                                               const_cast<gchar**>(environment ? environment : none));
+                                               const_cast<gchar**>(environment ? environment
+                                                                               : none));
     terminal_kind kind{picture_kind::symbols, colour_depth::indexed_16, true, false};
     if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_SET_COLOR_FGBG_DIRECT) &&
         chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_SET_COLOR_FG_DIRECT) &&
@@ -40,7 +41,8 @@ terminal_kind detect_terminal(terminal_drawing choice, const char* const* enviro
 
     const char* term = variable(environment, "TERM");
     // The DEC terminals that brought sixels, which chafa does not list.
-    bool dec = starts_with(term, "vt340") || starts_with(term, "vt330") || starts_with(term, "vt382");
+    bool dec = starts_with(term, "vt340") || starts_with(term, "vt330") ||
+               starts_with(term, "vt382");
     if (kind.picture == picture_kind::symbols && dec)
         kind.picture = picture_kind::sixel;
     // The Linux console's fonts have the half blocks but no quadrants.

@@ -22,7 +22,6 @@ struct terminal_kind {
     bool image_layers;
 };
 
-
 // environment: NAME=VALUE texts ending in nullptr, as environ.
 // best: as the terminal's environment tells; the others force that kind
 // (the colours and blocks still as told).

@@ -9,16 +9,16 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "screen/screen.h"
-#include "text/text.h"
 #include "displays/display_device.h"
 #include "displays/display_wake.h"
 #include "host/host.h"
+#include "screen/screen.h"
 #include "screensaver_window.h"
+#include "text/text.h"
 #include "window_frame.h"
+#include "window_keys.h"
 #include "window_output.h"
 #include "window_size.h"
-#include "window_keys.h"
 #include "x11_guard.h"
 
 static SDL_Window* window = nullptr;
@@ -29,8 +29,8 @@ static bool text_home = false;  // the window shows the text screen as well
 static bool visible = false;    // neither hidden nor minimised
 static vga_font font;
 static uint32_t text_pixels[text_pixels_high * text_pixels_wide];
-static uint64_t text_shown_at = ~uint64_t(0);  // the console's change count when last shown
-static uint32_t colours[16];  // the palette in the window's pixel format
+static uint64_t text_shown_at = ~uint64_t(0);    // the console's change count when last shown
+static uint32_t colours[16];                     // the palette in the window's pixel format
 static void (*lost)(const char* why) = nullptr;  // the way out when the desktop goes
 
 // SDL and the libraries under it report their probing on standard error
@@ -127,8 +127,8 @@ static bool make_window(std::string& why)
     // A screensaver's window is drawn in as it is: shown, and sized by it.
     bool foreign = screensaver_window_named();
     window = foreign ? screensaver_window_open(why)
-                     : SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
-                                        h, flags);
+                     : SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                        flags);
     if (!window || !output_open(window, why)) {
         if (!window && !foreign)
             why = SDL_GetError();
@@ -324,29 +324,17 @@ static bool pump()
     bool closing = false;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
-        case SDL_QUIT:
-            closing = true;
-            break;
-        case SDL_KEYDOWN:
-            window_key_down(event.key);
-            break;
-        case SDL_KEYUP:
-            window_key_up(event.key);
-            break;
-        case SDL_TEXTINPUT:
-            window_text_input(event.text.text);
-            break;
-        case SDL_SYSWMEVENT:
-            x11_guard_event(event.syswm.msg);
-            break;
+        case SDL_QUIT: closing = true; break;
+        case SDL_KEYDOWN: window_key_down(event.key); break;
+        case SDL_KEYUP: window_key_up(event.key); break;
+        case SDL_TEXTINPUT: window_text_input(event.text.text); break;
+        case SDL_SYSWMEVENT: x11_guard_event(event.syswm.msg); break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE)
                 closing = true;
             switch (event.window.event) {
             case SDL_WINDOWEVENT_HIDDEN:
-            case SDL_WINDOWEVENT_MINIMIZED:
-                visible = false;
-                break;
+            case SDL_WINDOWEVENT_MINIMIZED: visible = false; break;
             case SDL_WINDOWEVENT_SHOWN:
             case SDL_WINDOWEVENT_RESTORED:
             case SDL_WINDOWEVENT_EXPOSED:
@@ -356,12 +344,10 @@ static bool pump()
                 output_lost();
                 redraw = true;
                 break;
-            default:
-                break;
+            default: break;
             }
             break;
-        default:
-            break;
+        default: break;
         }
         window_frame_event(window, event);
     }

@@ -1,7 +1,7 @@
 #include "window_keys.h"
 
-#include "text/text.h"
 #include "keys/keys.h"
+#include "text/text.h"
 
 // The key just taken gave its own PC key, so the text the desktop sends
 // for it as well (Alt+X's "x", the keypad's digits) is not a key again.
@@ -25,31 +25,47 @@ struct key_entry {
 };
 
 static const key_entry grey_keys[] = {
-    {SDLK_UP, named_key::up},          {SDLK_DOWN, named_key::down},
-    {SDLK_LEFT, named_key::left},      {SDLK_RIGHT, named_key::right},
-    {SDLK_HOME, named_key::home},      {SDLK_END, named_key::end},
-    {SDLK_PAGEUP, named_key::page_up}, {SDLK_PAGEDOWN, named_key::page_down},
-    {SDLK_INSERT, named_key::insert},  {SDLK_DELETE, named_key::del},
-    {SDLK_F1, named_key::f1},          {SDLK_F2, named_key::f2},
-    {SDLK_F3, named_key::f3},          {SDLK_F4, named_key::f4},
-    {SDLK_F5, named_key::f5},          {SDLK_F6, named_key::f6},
-    {SDLK_F7, named_key::f7},          {SDLK_F8, named_key::f8},
-    {SDLK_F9, named_key::f9},          {SDLK_F10, named_key::f10},
-    {SDLK_F11, named_key::f11},        {SDLK_F12, named_key::f12},
-    {SDLK_RETURN, named_key::enter},   {SDLK_TAB, named_key::tab},
-    {SDLK_BACKSPACE, named_key::backspace}, {SDLK_ESCAPE, named_key::escape},
-    {SDLK_KP_ENTER, named_key::pad_enter},  {SDLK_KP_PLUS, named_key::pad_plus},
-    {SDLK_KP_MINUS, named_key::pad_minus},  {SDLK_KP_MULTIPLY, named_key::pad_star},
-    {SDLK_KP_DIVIDE, named_key::pad_slash}, {SDLK_PAUSE, named_key::pause},
+    {SDLK_UP, named_key::up},
+    {SDLK_DOWN, named_key::down},
+    {SDLK_LEFT, named_key::left},
+    {SDLK_RIGHT, named_key::right},
+    {SDLK_HOME, named_key::home},
+    {SDLK_END, named_key::end},
+    {SDLK_PAGEUP, named_key::page_up},
+    {SDLK_PAGEDOWN, named_key::page_down},
+    {SDLK_INSERT, named_key::insert},
+    {SDLK_DELETE, named_key::del},
+    {SDLK_F1, named_key::f1},
+    {SDLK_F2, named_key::f2},
+    {SDLK_F3, named_key::f3},
+    {SDLK_F4, named_key::f4},
+    {SDLK_F5, named_key::f5},
+    {SDLK_F6, named_key::f6},
+    {SDLK_F7, named_key::f7},
+    {SDLK_F8, named_key::f8},
+    {SDLK_F9, named_key::f9},
+    {SDLK_F10, named_key::f10},
+    {SDLK_F11, named_key::f11},
+    {SDLK_F12, named_key::f12},
+    {SDLK_RETURN, named_key::enter},
+    {SDLK_TAB, named_key::tab},
+    {SDLK_BACKSPACE, named_key::backspace},
+    {SDLK_ESCAPE, named_key::escape},
+    {SDLK_KP_ENTER, named_key::pad_enter},
+    {SDLK_KP_PLUS, named_key::pad_plus},
+    {SDLK_KP_MINUS, named_key::pad_minus},
+    {SDLK_KP_MULTIPLY, named_key::pad_star},
+    {SDLK_KP_DIVIDE, named_key::pad_slash},
+    {SDLK_PAUSE, named_key::pause},
 };
 
 // The keypad without Num Lock is the cursor block, as on a PC.
 static const key_entry keypad_keys[] = {
-    {SDLK_KP_8, named_key::up},      {SDLK_KP_2, named_key::down},
-    {SDLK_KP_4, named_key::left},    {SDLK_KP_6, named_key::right},
-    {SDLK_KP_7, named_key::home},    {SDLK_KP_1, named_key::end},
-    {SDLK_KP_9, named_key::page_up}, {SDLK_KP_3, named_key::page_down},
-    {SDLK_KP_0, named_key::insert},  {SDLK_KP_PERIOD, named_key::del},
+    {SDLK_KP_8, named_key::up},         {SDLK_KP_2, named_key::down},
+    {SDLK_KP_4, named_key::left},       {SDLK_KP_6, named_key::right},
+    {SDLK_KP_7, named_key::home},       {SDLK_KP_1, named_key::end},
+    {SDLK_KP_9, named_key::page_up},    {SDLK_KP_3, named_key::page_down},
+    {SDLK_KP_0, named_key::insert},     {SDLK_KP_PERIOD, named_key::del},
     {SDLK_KP_5, named_key::pad_centre},
 };
 

@@ -152,8 +152,8 @@ bool output_source(int width, int height, std::string& why)
     } else {
         if (texture)
             SDL_DestroyTexture(texture);
-        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                    SDL_TEXTUREACCESS_STREAMING, width, height);
+        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                    width, height);
         if (!texture) {
             why = SDL_GetError();
             source_w = source_h = 0;

@@ -13,8 +13,8 @@ struct axis {
     std::vector<int16_t> first_tap, second_tap;
     std::vector<uint16_t> weight;
     std::vector<int> reach_begin, reach_end;
-    int factor = 0;        // each source pixel this many window pixels, or 0
-    bool blends = false;   // some window pixel mixes two source pixels
+    int factor = 0;       // each source pixel this many window pixels, or 0
+    bool blends = false;  // some window pixel mixes two source pixels
 };
 
 static axis across, down;

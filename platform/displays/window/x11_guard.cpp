@@ -8,7 +8,6 @@
 #include <cstring>
 #include <poll.h>
 
-
 // GLX's own names for a drawable that is not there (its protocol's error
 // numbers, counted from the extension's first error).
 constexpr int glx_bad_drawable = 2;
@@ -103,8 +102,7 @@ static bool on_x11()
 
 static void name_the_display(const char* name)
 {
-    std::snprintf(display_lost, sizeof display_lost, "lost the connection to the display %s",
-                  name);
+    std::snprintf(display_lost, sizeof display_lost, "lost the connection to the display %s", name);
 }
 
 void x11_guard_start(void (*on_lost)(const char* why))
