@@ -29,59 +29,32 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
-#include "display.h"
 #include "draw.h"
 #include "figure.h"
 #include "geometry.h"
 #include "rand15.h"
 #include "screen/raster.h"
+#include "stand_in_display.h"
 
 namespace {
 
-constexpr int16_t width = 640, height = 480;
+constexpr int16_t width = stand_in_width, height = stand_in_height;
 
-struct line {
-    int16_t x0, y0, x1, y1;
-    uint8_t colour;
-};
-
-std::vector<line> lines;
-int16_t pen_x, pen_y;
-uint8_t pen_colour;
-
-}  // namespace
-
-// The engine's display, recording.
-void set_colour(int16_t index)
-{
-    pen_colour = uint8_t(index & 15);
-}
-void remap_all_palette(const int32_t*) {}
-void clear_screen() {}
-void move_to(int16_t x, int16_t y)
-{
-    pen_x = x;
-    pen_y = y;
-}
-void line_to(int16_t x, int16_t y)
-{
-    lines.push_back({pen_x, pen_y, x, y, pen_colour});
-    move_to(x, y);
-}
-
-namespace {
+// The figures' lines as the stand-in display kept them.
+using line = stand_in_line;
+const std::vector<line>& lines = stand_in_lines;
 
 void record_segments(int count)
 {
     geometry = vga_profile;
     seed_rand15(1234);
-    lines.reserve(size_t(count) * 8);
+    stand_in_keep_lines(size_t(count) * 8);
     int segments = 0;
     while (segments < count) {
         start_figure();
@@ -194,8 +167,8 @@ void open_sdl()
     sdl_surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 8, SDL_PIXELFORMAT_INDEX8);
     if (!sdl_surface) {
         std::fprintf(stderr, "8-bit surface refused (%s); a 32-bit one\n", SDL_GetError());
-        sdl_surface =
-            SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_XRGB8888);
+        sdl_surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32,
+                                                     SDL_PIXELFORMAT_XRGB8888);
     }
     if (!sdl_surface) {
         std::fprintf(stderr, "no SDL surface: %s\n", SDL_GetError());

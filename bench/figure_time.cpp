@@ -8,30 +8,12 @@
 #include <cstdlib>
 #include <vector>
 
-#include "display.h"
 #include "draw.h"
 #include "figure.h"
 #include "geometry.h"
-#include "rand15.h"
 #include "machine/settings.h"
-
-static int16_t pen_x, pen_y;
-static int64_t pixels;
-
-void set_colour(int16_t) {}
-void remap_all_palette(const int32_t*) {}
-void clear_screen() {}
-void move_to(int16_t x, int16_t y)
-{
-    pen_x = x;
-    pen_y = y;
-}
-void line_to(int16_t x, int16_t y)
-{
-    int32_t dx = std::abs(x - pen_x), dy = std::abs(y - pen_y);
-    pixels += (dx > dy ? dx : dy) + 1;
-    move_to(x, y);
-}
+#include "rand15.h"
+#include "stand_in_display.h"
 
 static std::vector<int64_t> run_figures(int count, const geometry_profile& profile)
 {
@@ -39,14 +21,14 @@ static std::vector<int64_t> run_figures(int count, const geometry_profile& profi
     seed_rand15(1234);
     std::vector<int64_t> sizes;
     for (int i = 0; i < count; ++i) {
-        pixels = 0;
+        stand_in_pixels = 0;
         start_figure();
         while (draw(200) > 1) {
             start_stroke();
             while (draw(10) > 1)
                 draw_segment();
         }
-        sizes.push_back(pixels);
+        sizes.push_back(stand_in_pixels);
     }
     return sizes;
 }

@@ -13,24 +13,22 @@
 //   build/bench/terminal_frames [frames]
 #include <chafa.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 #include <new>
 #include <string>
 #include <vector>
 
-#include "display.h"
+#include "displays/terminal/terminal_picture.h"
 #include "draw.h"
 #include "figure.h"
 #include "geometry.h"
-#include "screen/palette_rgb.h"
-#include "rand15.h"
-#include "screen/raster.h"
 #include "machine/settings.h"
-#include "displays/terminal/terminal_picture.h"
+#include "rand15.h"
+#include "stand_in_display.h"
 
 static long allocations;
 
@@ -50,36 +48,6 @@ void operator delete(void* p, std::size_t) noexcept
     std::free(p);
 }
 
-// ---- the screen the engine draws on ----
-
-static std::vector<uint8_t> screen_pixels(640 * 480);
-static uint32_t screen_rgb[16];
-static int16_t pen_x, pen_y, pen_colour;
-static int64_t drawn;
-
-void set_colour(int16_t index)
-{
-    pen_colour = index;
-}
-void remap_all_palette(const int32_t* entries)
-{
-    display_palette(entries, false, screen_rgb);
-}
-void clear_screen()
-{
-    std::memset(screen_pixels.data(), 0, screen_pixels.size());
-}
-void move_to(int16_t x, int16_t y)
-{
-    pen_x = x;
-    pen_y = y;
-}
-void line_to(int16_t x, int16_t y)
-{
-    drawn += raster_line(screen_pixels.data(), 640, 480, pen_x, pen_y, x, y, uint8_t(pen_colour));
-    move_to(x, y);
-}
-
 struct frame {
     std::vector<uint8_t> pixels;
     uint32_t rgb[16];
@@ -88,6 +56,7 @@ struct frame {
 // Frames of real figures as a window at the default speed shows them.
 static std::vector<frame> draw_frames(int count)
 {
+    stand_in_draw_lines();
     geometry = vga_profile;
     seed_rand15(1234);
     const int64_t per_frame = default_window_speed / 20;
@@ -99,10 +68,10 @@ static std::vector<frame> draw_frames(int count)
             start_stroke();
             while (draw(10) > 1 && int(frames.size()) < count) {
                 draw_segment();
-                if (drawn >= next) {
+                if (stand_in_pixels >= next) {
                     next += per_frame;
-                    frame f{screen_pixels, {}};
-                    std::memcpy(f.rgb, screen_rgb, sizeof f.rgb);
+                    frame f{stand_in_screen, {}};
+                    std::memcpy(f.rgb, stand_in_rgb, sizeof f.rgb);
                     frames.push_back(f);
                 }
             }
@@ -165,7 +134,8 @@ static result run_ours(const terminal_kind& kind, const std::vector<frame>& fram
         if (double(out.size()) > r.max_bytes)
             r.max_bytes = double(out.size());
     }
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     double n = double(frames.size() - 1);
     r.allocations = double(allocations - before) / n;
     r.mean_bytes = total / n;
@@ -198,8 +168,8 @@ static result run_chafa(ChafaPixelMode mode, const std::vector<frame>& frames, i
     ChafaCanvas* canvas = chafa_canvas_new(config);
     // A terminal that chafa knows to draw sixels, with direct colour.
     const char* environment[] = {"TERM=xterm-256color", "TERM_PROGRAM=WezTerm", nullptr};
-    ChafaTermInfo* info =
-        chafa_term_db_detect(chafa_term_db_get_default(), const_cast<gchar**>(environment));
+    ChafaTermInfo* info = chafa_term_db_detect(chafa_term_db_get_default(),
+                                               const_cast<gchar**>(environment));
     std::vector<uint8_t> rgba(640 * 480 * 4);
     const frame* full = &fullest(frames);
     result r;
@@ -225,7 +195,8 @@ static result run_chafa(ChafaPixelMode mode, const std::vector<frame>& frames, i
         if (bytes > r.max_bytes)
             r.max_bytes = bytes;
     }
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     r.mean_bytes = total / double(frames.size());
     r.fps = double(frames.size()) / seconds;
     r.allocations = -1;
@@ -262,7 +233,9 @@ int main(int argc, char** argv)
             print(m.name, s[0], s[1], run_ours(m.kind, frames, s[0], s[1]));
     chafa_set_n_threads(1);
     for (const auto& s : sizes) {
-        print("chafa symbols (1 core)", s[0], s[1], run_chafa(CHAFA_PIXEL_MODE_SYMBOLS, frames, s[0], s[1]));
-        print("chafa sixel (1 core)", s[0], s[1], run_chafa(CHAFA_PIXEL_MODE_SIXELS, frames, s[0], s[1]));
+        print("chafa symbols (1 core)", s[0], s[1],
+              run_chafa(CHAFA_PIXEL_MODE_SYMBOLS, frames, s[0], s[1]));
+        print("chafa sixel (1 core)", s[0], s[1],
+              run_chafa(CHAFA_PIXEL_MODE_SIXELS, frames, s[0], s[1]));
     }
 }

@@ -4,33 +4,19 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <string>
-#include <vector>
 #include <fcntl.h>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
-#include "display.h"
 #include "screen/png_file.h"
+#include "stand_in_display.h"
 #include "text/text_render.h"
 #include "title.h"
 
-static text_screen screen;
-
-// The title's text goes to the text screen in place of the terminal.
-void clear_screen()
-{
-    text_clear(screen);
-}
-
-void set_cursor(int16_t row, int16_t column)
-{
-    text_set_cursor(screen, row, column);
-}
-
-void put_text(const char* text)
-{
-    text_write(screen, text);
-}
+// The title's text goes to the stand-in's text screen in place of the
+// terminal.
+static text_screen& screen = stand_in_text;
 
 // Every code in a 16x16 table, a line box around it, the colours below.
 static void show_characters()
@@ -59,7 +45,8 @@ static void show_characters()
     for (int colour = 0; colour < 16; ++colour) {
         for (int i = 0; i < 4; ++i) {
             text_cell& cell = screen.cells[20][8 + colour * 4 + i];
-            cell = text_cell{uint8_t(i == 3 ? 0xDB : "Ab\xB1"[i]), uint8_t(colour << 4 | (15 - colour))};
+            cell = text_cell{uint8_t(i == 3 ? 0xDB : "Ab\xB1"[i]),
+                             uint8_t(colour << 4 | (15 - colour))};
         }
     }
     text_set_cursor(screen, 22, 0);
