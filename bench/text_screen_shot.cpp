@@ -79,16 +79,12 @@ static bool save(const char* path, const uint32_t* pixels, std::string& why)
 
 int main(int argc, char** argv)
 {
-    if (argc < 2 || argc > 4) {
-        std::fprintf(stderr, "usage: %s OUT.png [title|characters] [FONT_FOLDER]\n", argv[0]);
+    if (argc < 2 || argc > 3) {
+        std::fprintf(stderr, "usage: %s OUT.png [title|characters]\n", argv[0]);
         return 2;
     }
-    static vga_font font;
+    const vga_font& font = builtin_vga_font;
     std::string why;
-    if (!load_vga_font(argc > 3 ? argv[3] : nullptr, font, why)) {
-        std::fprintf(stderr, "%s\n", why.c_str());
-        return 1;
-    }
     text_show_cursor(screen, true);
     if (argc > 2 && std::strcmp(argv[2], "characters") == 0)
         show_characters();

@@ -3,7 +3,7 @@
 // for a display that draws it.
 //   console.h        text mode: what the programs write, shown on the terminal
 //   text_render.h    the text screen as the VGA draws it, 720x400 pixels
-//   vga_font.h       the VGA's 8x16 character shapes
+//   vga_font.h       the VGA's 8x16 character shapes, built in
 //   cp437.h          the PC's character set and Unicode
 #pragma once
 

@@ -186,11 +186,9 @@ TEST_F(cursor, moves_with_a_redraw_of_the_two_cells)
 
 // The real VGA font: the horizontal line runs on through the ninth column
 // into the next cell, a letter keeps its gap.
-TEST(text_render_with_the_package_font, line_drawing_joins_up_and_letters_keep_apart)
+TEST(text_render_with_the_built_in_font, line_drawing_joins_up_and_letters_keep_apart)
 {
-    vga_font font;
-    std::string why;
-    ASSERT_TRUE(load_vga_font(nullptr, font, why)) << why;
+    const vga_font& font = builtin_vga_font;
     text_screen s = blank_screen();
     text_write(s, "\xC4\xC4"
                   "AA");

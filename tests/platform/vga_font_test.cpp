@@ -11,7 +11,7 @@
 
 #include "text/cp437.h"
 #include "text/psf_font.h"
-#include "text/vga_font.h"
+#include "text/vga_font_file.h"
 
 namespace {
 
@@ -420,6 +420,19 @@ TEST_F(package_font, has_the_vga_shapes)
     for (int row = 0; row < 16; ++row) {
         EXPECT_EQ(font.glyphs[0xDB][row], 0xFF);                    // the full block
         EXPECT_EQ(font.glyphs[0xC4][row], row == 7 ? 0xFF : 0x00);  // the horizontal line
+    }
+}
+
+// What the programs show needs no font on disk: the build made it from
+// the package's, shape for shape.
+TEST_F(package_font, is_the_one_built_into_the_programs)
+{
+    ASSERT_TRUE(loaded) << why;
+    EXPECT_EQ(builtin_vga_font.missing_count, font.missing_count);
+    for (int code = 0; code < 256; ++code) {
+        EXPECT_EQ(std::memcmp(builtin_vga_font.glyphs[code], font.glyphs[code], glyph_height), 0)
+            << std::hex << code;
+        EXPECT_EQ(builtin_vga_font.missing[code], font.missing[code]) << std::hex << code;
     }
 }
 

@@ -27,7 +27,6 @@ static int64_t frame_period_us = 1000000 / 60;
 static bool graphics = false;
 static bool text_home = false;  // the window shows the text screen as well
 static bool visible = false;    // neither hidden nor minimised
-static vga_font font;
 static uint32_t text_pixels[text_pixels_high * text_pixels_wide];
 static uint64_t text_shown_at = ~uint64_t(0);    // the console's change count when last shown
 static uint32_t colours[16];                     // the palette in the window's pixel format
@@ -156,8 +155,7 @@ static void start(const display_options& options)
 
 static bool show_text(std::string& why)
 {
-    if (!load_vga_font(nullptr, font, why) || !make_window(why) ||
-        !output_source(text_pixels_wide, text_pixels_high, why))
+    if (!make_window(why) || !output_source(text_pixels_wide, text_pixels_high, why))
         return false;
     text_home = true;
     text_shown_at = ~uint64_t(0);
@@ -250,7 +248,7 @@ static void fill_text(const window_rect& part, uint32_t* pixels, int pitch)
 static void present_text()
 {
     text_shown_at = console_changes();
-    render_text_screen(console_screen(), font, text_pixels);
+    render_text_screen(console_screen(), builtin_vga_font, text_pixels);
     output_frame(nullptr, 0, true, fill_text);
 }
 

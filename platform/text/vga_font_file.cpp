@@ -1,4 +1,4 @@
-#include "vga_font.h"
+#include "vga_font_file.h"
 
 #include <cerrno>
 #include <cstring>
