@@ -80,3 +80,29 @@ void tiles_take(tile_map& taken)
     taken = changed;
     std::memset(&changed, 0, sizeof changed);
 }
+
+int changed_runs(const tile_map& tiles, int height, pixel_rect* runs, int most)
+{
+    if (tiles.all)
+        return -1;
+    int count = 0;
+    for (int band = 0; band < tiles_down && band * tile_size < height; ++band) {
+        int band_height = height - band * tile_size;
+        if (band_height > tile_size)
+            band_height = tile_size;
+        for (int x = 0; x < tiles_across;) {
+            if (!tile_changed(tiles, x, band)) {
+                ++x;
+                continue;
+            }
+            int run = x + 1;
+            while (run < tiles_across && tile_changed(tiles, run, band))
+                ++run;
+            if (count == most)
+                return -1;
+            runs[count++] = {x * tile_size, band * tile_size, (run - x) * tile_size, band_height};
+            x = run;
+        }
+    }
+    return count;
+}

@@ -5,6 +5,8 @@
 #pragma once
 #include <cstdint>
 
+#include "pixel_rect.h"
+
 constexpr int tile_size = 8;
 constexpr int tiles_across = 640 / tile_size;
 constexpr int tiles_down = 480 / tile_size;
@@ -34,3 +36,8 @@ void tiles_mark_all();
 
 // What changed since the last call; the map is empty afterwards.
 void tiles_take(tile_map& taken);
+
+// The changed tiles of a screen height pixels high, as runs of tiles along
+// each row of them: their count, or -1 when more than most (or all of it)
+// changed, for the whole to be shown instead.
+int changed_runs(const tile_map& tiles, int height, pixel_rect* runs, int most);

@@ -5,6 +5,8 @@
 //   changed_tiles.h  which 8x8 tiles changed since a display last looked
 //   palette_rgb.h    how the adapter shows a palette entry (VGA and EGA colours)
 //   png_file.h       the screen as a 16-colour PNG
+//   sharp_scale.h    a screen laid into a window or page at 4:3, scaled sharply
+//   scaled_frame.h   a frame scaled into a display's own pixels, changed parts only
 #pragma once
 
 #include "screen/changed_tiles.h"
@@ -12,3 +14,5 @@
 #include "screen/palette_rgb.h"
 #include "screen/png_file.h"
 #include "screen/raster.h"
+#include "screen/scaled_frame.h"
+#include "screen/sharp_scale.h"

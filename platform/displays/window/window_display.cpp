@@ -236,7 +236,7 @@ static int64_t events_every_us()
     return x_display ? 500000 : 10000;
 }
 
-static void fill_text(const window_rect& part, uint32_t* pixels, int pitch)
+static void fill_text(const pixel_rect& part, uint32_t* pixels, int pitch)
 {
     for (int y = 0; y < part.h; ++y) {
         const uint32_t* row = text_pixels + (part.y + y) * text_pixels_wide + part.x;
@@ -252,7 +252,7 @@ static void present_text()
     output_frame(nullptr, 0, true, fill_text);
 }
 
-static void fill_graphics(const window_rect& part, uint32_t* pixels, int pitch)
+static void fill_graphics(const pixel_rect& part, uint32_t* pixels, int pitch)
 {
     for (int y = 0; y < part.h; ++y) {
         const uint8_t* row = &screen.pixels[part.y + y][part.x];
@@ -262,34 +262,9 @@ static void fill_graphics(const window_rect& part, uint32_t* pixels, int pitch)
     }
 }
 
-// The changed tiles, a run of them along a row of tiles at a time.
-static int changed_parts(const tile_map& tiles, window_rect* parts, int most)
-{
-    int count = 0;
-    for (int band = 0; band < tiles_down && band * tile_size < screen.height; ++band) {
-        int height = screen.height - band * tile_size;
-        if (height > tile_size)
-            height = tile_size;
-        for (int x = 0; x < tiles_across;) {
-            if (!tile_changed(tiles, x, band)) {
-                ++x;
-                continue;
-            }
-            int run = x + 1;
-            while (run < tiles_across && tile_changed(tiles, run, band))
-                ++run;
-            if (count == most)
-                return -1;
-            parts[count++] = {x * tile_size, band * tile_size, (run - x) * tile_size, height};
-            x = run;
-        }
-    }
-    return count;
-}
-
 static void present_graphics()
 {
-    static window_rect parts[tiles_across * tiles_down / 2];
+    static pixel_rect parts[tiles_across * tiles_down / 2];
     constexpr int most = int(sizeof parts / sizeof parts[0]);
     tile_map tiles;
     tiles_take(tiles);
@@ -297,7 +272,7 @@ static void present_graphics()
     display_palette(screen.palette, screen.ega_colours, rgb);
     for (int i = 0; i < 16; ++i)
         colours[i] = output_colour(rgb[i]);
-    int count = tiles.all ? -1 : changed_parts(tiles, parts, most);
+    int count = changed_runs(tiles, screen.height, parts, most);
     output_frame(parts, count < 0 ? 0 : count, count < 0, fill_graphics);
 }
 

@@ -3,7 +3,6 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <cstring>
-#include <vector>
 
 static SDL_Window* window = nullptr;
 static SDL_Renderer* renderer = nullptr;
@@ -14,9 +13,6 @@ static bool on_surface = false;
 static int source_w = 0;
 static int source_h = 0;
 static bool layout_valid = false;
-static int layout_w = 0;
-static int layout_h = 0;
-static std::vector<uint32_t> source;  // the surface path's unscaled frame
 static SDL_PixelFormat* format = nullptr;
 constexpr uint32_t gl_renderer_name = 0x1F01;  // GL_RENDERER
 
@@ -148,7 +144,7 @@ bool output_source(int width, int height, std::string& why)
     if (width == source_w && height == source_h)
         return true;
     if (on_surface) {
-        source.assign(size_t(width) * size_t(height), 0);
+        scaled_source(width, height);
     } else {
         if (texture)
             SDL_DestroyTexture(texture);
@@ -178,43 +174,27 @@ void output_lost()
     layout_valid = false;
 }
 
-static void surface_frame(const window_rect* parts, int count, bool whole, output_fill fill)
+static void surface_frame(const pixel_rect* parts, int count, bool whole, frame_fill fill)
 {
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (!surface || surface->format->BytesPerPixel != 4)
         return;
-    if (!layout_valid || surface->w != layout_w || surface->h != layout_h) {
-        scale_layout(source_w, source_h, surface->w, surface->h);
-        layout_w = surface->w;
-        layout_h = surface->h;
-        layout_valid = true;
-        whole = true;
-    }
+    if (!layout_valid)
+        scaled_output_lost();
+    layout_valid = true;
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
         return;
-    uint32_t* pixels = static_cast<uint32_t*>(surface->pixels);
-    int pitch = surface->pitch / 4;
     constexpr int most_parts = 400;
-    static SDL_Rect rects[most_parts];
-    int shown = 0;
-    if (whole || count > most_parts) {
-        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-        window_rect all = {0, 0, source_w, source_h};
-        fill(all, source.data(), source_w);
-        scale_part(source.data(), source_w, all, pixels, pitch);
-    } else {
-        for (int i = 0; i < count; ++i) {
-            const window_rect& part = parts[i];
-            fill(part, source.data() + part.y * source_w + part.x, source_w);
-            scale_part(source.data(), source_w, part, pixels, pitch);
-            window_rect out = scale_reach(part);
-            if (out.w > 0)
-                rects[shown++] = SDL_Rect{out.x, out.y, out.w, out.h};
-        }
-    }
+    static pixel_rect changed[most_parts];
+    frame_output out = {static_cast<uint32_t*>(surface->pixels), surface->pitch / 4, surface->w,
+                        surface->h, SDL_MapRGB(surface->format, 0, 0, 0)};
+    int shown = scaled_frame(out, parts, count, whole, fill, changed, most_parts);
     if (SDL_MUSTLOCK(surface))
         SDL_UnlockSurface(surface);
-    if (whole || count > most_parts)
+    static SDL_Rect rects[most_parts];
+    for (int i = 0; i < shown; ++i)
+        rects[i] = SDL_Rect{changed[i].x, changed[i].y, changed[i].w, changed[i].h};
+    if (shown < 0)
         SDL_UpdateWindowSurface(window);
     else if (shown > 0)
         SDL_UpdateWindowSurfaceRects(window, rects, shown);
@@ -229,7 +209,7 @@ static void texture_layout()
     if (SDL_GetRendererOutputSize(renderer, &width, &height) != 0)
         return;
     scale_layout(source_w, source_h, width, height);
-    window_rect r = scale_picture_rect();
+    pixel_rect r = scale_picture_rect();
     picture_rect = {r.x, r.y, r.w, r.h};
     drop_repeated();
     int repeated_w = source_w * scale_repeat_across();
@@ -244,7 +224,7 @@ static void texture_layout()
 }
 
 // The changed parts are written straight into the locked texture.
-static void texture_frame(const window_rect* parts, int count, bool whole, output_fill fill)
+static void texture_frame(const pixel_rect* parts, int count, bool whole, frame_fill fill)
 {
     if (!texture)
         return;
@@ -253,7 +233,7 @@ static void texture_frame(const window_rect* parts, int count, bool whole, outpu
         layout_valid = true;
         whole = true;
     }
-    window_rect all = {0, 0, source_w, source_h};
+    pixel_rect all = {0, 0, source_w, source_h};
     if (whole) {
         parts = &all;
         count = 1;
@@ -279,7 +259,7 @@ static void texture_frame(const window_rect* parts, int count, bool whole, outpu
     SDL_RenderPresent(renderer);
 }
 
-void output_frame(const window_rect* parts, int count, bool whole, output_fill fill)
+void output_frame(const pixel_rect* parts, int count, bool whole, frame_fill fill)
 {
     if (!window || source_w == 0)
         return;

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "window_scale.h"
+#include "screen/screen.h"
 
 // Makes the way out for a window that is still hidden. False with the
 // reason when there is none.
@@ -22,14 +22,10 @@ bool output_source(int width, int height, std::string& why);
 // A colour in the pixel format that output_frame's fill writes.
 uint32_t output_colour(uint32_t rgb);
 
-// Writes the source pixels of part into pixels (pitch pixels a row; the
-// part's top left at pixels[0]).
-using output_fill = void (*)(const window_rect& part, uint32_t* pixels, int pitch);
-
 // Shows a frame: the given parts of the source changed (all of it when
 // whole), the rest is as last shown; nothing when none changed and the
 // window lost nothing since.
-void output_frame(const window_rect* parts, int count, bool whole, output_fill fill);
+void output_frame(const pixel_rect* parts, int count, bool whole, frame_fill fill);
 
 // The window's size changed or its contents were lost: the next frame
 // must be whole.

@@ -4,7 +4,7 @@
 #include <random>
 #include <vector>
 
-#include "displays/window/window_scale.h"
+#include "screen/sharp_scale.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ void PrintTo(const scale_case& c, std::ostream* out)
     *out << c.source_w << "x" << c.source_h << " in " << c.window_w << "x" << c.window_h;
 }
 
-struct WindowScale : ::testing::TestWithParam<scale_case> {};
+struct SharpScale : ::testing::TestWithParam<scale_case> {};
 
 std::vector<uint32_t> scaled_whole(const std::vector<uint32_t>& source, const scale_case& c)
 {
@@ -29,7 +29,7 @@ std::vector<uint32_t> scaled_whole(const std::vector<uint32_t>& source, const sc
 
 // A frame made of changed parts only is the frame made whole: the parts
 // reach every window pixel their source pixels decide, at every scale.
-TEST_P(WindowScale, ChangedPartsGiveTheWholeFrame)
+TEST_P(SharpScale, ChangedPartsGiveTheWholeFrame)
 {
     const scale_case c = GetParam();
     scale_layout(c.source_w, c.source_h, c.window_w, c.window_h);
@@ -39,7 +39,7 @@ TEST_P(WindowScale, ChangedPartsGiveTheWholeFrame)
         p = random() & 0xFFFFFFu;
     std::vector<uint32_t> window = scaled_whole(source, c);
     for (int round = 0; round < 40; ++round) {
-        window_rect part;
+        pixel_rect part;
         part.w = 1 + int(random() % 48);
         part.h = 1 + int(random() % 48);
         part.x = int(random() % uint32_t(c.source_w - part.w + 1));
@@ -54,16 +54,16 @@ TEST_P(WindowScale, ChangedPartsGiveTheWholeFrame)
 
 // The picture is 4:3 and centred, and a whole-number scale repeats each
 // source pixel exactly that many times.
-TEST_P(WindowScale, PictureIsCentredAtFourToThree)
+TEST_P(SharpScale, PictureIsCentredAtFourToThree)
 {
     const scale_case c = GetParam();
     scale_layout(c.source_w, c.source_h, c.window_w, c.window_h);
-    window_rect r = scale_picture_rect();
+    pixel_rect r = scale_picture_rect();
     EXPECT_TRUE(r.w == c.window_w || r.h == c.window_h);
     EXPECT_NEAR(double(r.w) / r.h, 4.0 / 3.0, 2.0 / r.h);
     EXPECT_LE(std::abs((c.window_w - r.w) - 2 * r.x), 1);
     EXPECT_LE(std::abs((c.window_h - r.h) - 2 * r.y), 1);
-    window_rect one = scale_reach({5, 7, 1, 1});
+    pixel_rect one = scale_reach({5, 7, 1, 1});
     if (r.w % c.source_w == 0) {
         EXPECT_EQ(one.w, r.w / c.source_w);
     }
@@ -73,7 +73,7 @@ TEST_P(WindowScale, PictureIsCentredAtFourToThree)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Sizes, WindowScale,
+    Sizes, SharpScale,
     ::testing::Values(scale_case{640, 480, 1280, 960}, scale_case{640, 350, 1280, 960},
                       scale_case{640, 480, 960, 720}, scale_case{640, 480, 1000, 400},
                       scale_case{640, 350, 700, 900}, scale_case{720, 400, 1920, 1080},

@@ -1,4 +1,4 @@
-#include "window_scale.h"
+#include "sharp_scale.h"
 
 #include <cstring>
 #include <vector>
@@ -18,7 +18,7 @@ struct axis {
 };
 
 static axis across, down;
-static window_rect picture = {0, 0, 0, 0};
+static pixel_rect picture = {0, 0, 0, 0};
 
 // Sharp scaling, the DOS emulators' way: the source repeated the largest
 // whole number of times that fits (a nearest-pixel scale that loses
@@ -127,7 +127,7 @@ int scale_repeat_down()
     return repeat(down);
 }
 
-window_rect scale_picture_rect()
+pixel_rect scale_picture_rect()
 {
     return picture;
 }
@@ -150,7 +150,7 @@ static void reach(const axis& a, int start, int length, int& begin, int& end)
     end = a.reach_end[size_t(last)];
 }
 
-window_rect scale_reach(const window_rect& source)
+pixel_rect scale_reach(const pixel_rect& source)
 {
     int x0, x1, y0, y1;
     reach(across, source.x, source.w, x0, x1);
@@ -197,7 +197,7 @@ static void scale_row(const uint32_t* row, int begin, int end, uint32_t* out)
     }
 }
 
-void scale_part(const uint32_t* source, int source_pitch, const window_rect& source_part,
+void scale_part(const uint32_t* source, int source_pitch, const pixel_rect& source_part,
                 uint32_t* window, int window_pitch)
 {
     int x0, x1, y0, y1;
