@@ -3,10 +3,14 @@
 #   ./dev.sh run [prismo|vgaprism]   install what is missing, build, run one
 #   ./dev.sh test                    install what is missing, then every gate:
 #                                    the house style (clang-format),
-#                                    GCC build and tests, clang build with
+#                                    GCC build and tests, the install under a
+#                                    prefix and the Debian package (lintian, its
+#                                    programs run unpacked), clang build with
 #                                    AddressSanitizer + UndefinedBehaviorSanitizer
 #                                    and every test again, the fuzzers briefly,
 #                                    a short soak
+#   ./dev.sh package                 install what is missing, build, make the
+#                                    Debian package build/prismo_<version>_<arch>.deb
 #   ./dev.sh fuzz [seconds]          every fuzzer for that long (default 600)
 #   ./dev.sh soak [long]             the soak; long: about 10 million segments
 #                                    headless and 10 minutes in a window
@@ -23,7 +27,11 @@ build_packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev zlib1g-dev libd
 # clang-format-14: the house style (.clang-format), checked first.
 test_packages=(googletest libgtest-dev tmux xvfb xauth xdotool xterm imagemagick python3
                openbox clang-14 libclang-rt-14-dev llvm-14 xscreensaver python3-xlib
-               clang-format-14)
+               clang-format-14 lintian desktop-file-utils)
+# dpkg-dev: dpkg-shlibdeps, the package's dependencies read from the programs;
+# file: how cpack finds the programs among the files. cpack writes the
+# files' owners as root itself, so no fakeroot.
+package_packages=(dpkg-dev file)
 bench_packages=(valgrind procps)
 
 jobs=$(nproc)
@@ -198,13 +206,16 @@ run)
     esac
     ;;
 test)
-    install_missing "${build_packages[@]}" "${test_packages[@]}"
+    install_missing "${build_packages[@]}" "${test_packages[@]}" "${package_packages[@]}"
     step "house style"
     style_check
     step "GCC build, warnings as errors, every test"
     configure build g++ -DPRISMO_TESTS=ON -DPRISMO_WERROR=ON
     cmake --build build -j "$jobs"
     ctest --test-dir build --output-on-failure -j "$jobs"
+    step "Debian package"
+    /usr/bin/python3 tests/package/test_install.py build
+    /usr/bin/python3 tests/package/test_package.py build
     step "clang build with AddressSanitizer + UndefinedBehaviorSanitizer, every test"
     configure build-asan clang++-14 -DPRISMO_TESTS=ON -DPRISMO_WERROR=ON \
         -DPRISMO_SANITIZE=address,undefined
@@ -214,6 +225,12 @@ test)
     run_fuzzers "$fuzz_seconds_in_test"
     step "soak, ${soak_seconds_in_test} s each"
     run_soaks --seconds "$soak_seconds_in_test"
+    ;;
+package)
+    install_missing "${build_packages[@]}" "${package_packages[@]}"
+    configure build g++ -DPRISMO_TESTS=OFF
+    cmake --build build -j "$jobs"
+    cpack --config build/CPackConfig.cmake -B build
     ;;
 fuzz)
     install_missing "${build_packages[@]}" clang-14 libclang-rt-14-dev llvm-14
@@ -253,7 +270,7 @@ bench)
     bench_summary
     ;;
 *)
-    echo "usage: $0 run [prismo|vgaprism] | test | fuzz [seconds] | soak [long] | bench" >&2
+    echo "usage: $0 run [prismo|vgaprism] | test | package | fuzz [seconds] | soak [long] | bench" >&2
     exit 2
     ;;
 esac
