@@ -3,6 +3,7 @@
 // table (display_table.h); nothing outside the displays knows which: what
 // differs between them is said here, by each display of itself.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -52,6 +53,10 @@ struct display_device {
     void (*note)(const char* text);
     // Full screen on the desktop, or back to a window; where there is one.
     void (*toggle_full_screen)();
+    // Hands the user a file the machine made for them (a screenshot) where
+    // the display has a place of its own for it: a page's downloads. Null
+    // where the machine writes it into the save folder.
+    void (*offer_file)(const char* name, const uint8_t* bytes, size_t size);
     // The terminal is free while it shows the graphics screen, and no one
     // watches the screen: a gallery run may tell on the terminal's bottom
     // row how far it is.

@@ -2,25 +2,13 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <iterator>
 #include <unistd.h>
 #include <vector>
 
-// Each display's folder defines its device.
-extern const display_device window_display;
-extern const display_device terminal_display;
-extern const display_device headless_display;
-extern const display_device no_display;
-
-// In the order the default is looked for: the first whose reach the
-// situation has, and after it, the next, when it cannot open.
-const display_entry display_table[] = {
-    {"window", &window_display, display_reach::desktop},
-    {"terminal", &terminal_display, display_reach::terminal},
-    {"headless", &headless_display, display_reach::no_one},
-    {"none", &no_display, display_reach::nowhere},
-};
-const int display_count = int(std::size(display_table));
+static const display_entry* table_end()
+{
+    return display_table + display_count;
+}
 
 static bool can_be_asked(const display_entry& entry)
 {
@@ -29,18 +17,18 @@ static bool can_be_asked(const display_entry& entry)
 
 const display_entry* find_display(const char* name)
 {
-    for (const display_entry& entry : display_table)
-        if (can_be_asked(entry) && !std::strcmp(entry.name, name))
-            return &entry;
+    for (const display_entry* entry = display_table; entry != table_end(); ++entry)
+        if (can_be_asked(*entry) && !std::strcmp(entry->name, name))
+            return entry;
     return nullptr;
 }
 
 std::string display_names()
 {
     std::vector<const char*> names;
-    for (const display_entry& entry : display_table)
-        if (can_be_asked(entry))
-            names.push_back(entry.name);
+    for (const display_entry* entry = display_table; entry != table_end(); ++entry)
+        if (can_be_asked(*entry))
+            names.push_back(entry->name);
     std::string text;
     for (size_t i = 0; i < names.size(); ++i) {
         if (i > 0)
@@ -53,6 +41,7 @@ std::string display_names()
 static bool reaches(const display_entry& entry, const display_situation& situation)
 {
     switch (entry.reach) {
+    case display_reach::page: return true;
     case display_reach::desktop: return situation.desktop || situation.bare_console;
     case display_reach::terminal: return situation.stdout_terminal;
     case display_reach::no_one: return false;
@@ -64,7 +53,7 @@ static bool reaches(const display_entry& entry, const display_situation& situati
 static const display_entry* first_reaching(const display_entry* from,
                                            const display_situation& situation)
 {
-    for (const display_entry* entry = from; entry != std::end(display_table); ++entry)
+    for (const display_entry* entry = from; entry != table_end(); ++entry)
         if (reaches(*entry, situation))
             return entry;
     return nullptr;
@@ -72,7 +61,7 @@ static const display_entry* first_reaching(const display_entry* from,
 
 const display_entry* default_display(const display_situation& situation)
 {
-    return first_reaching(std::begin(display_table), situation);
+    return first_reaching(display_table, situation);
 }
 
 const display_entry* choose_display(const display_entry* asked, const display_situation& situation)

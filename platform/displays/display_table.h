@@ -8,6 +8,7 @@
 
 // Where a display can show the graphics screen.
 enum class display_reach {
+    page,      // the web page the program runs in: always, in the browser
     desktop,   // a desktop (DISPLAY, WAYLAND_DISPLAY) or a bare console
     terminal,  // standard output is a terminal
     no_one,    // shown to no one: only when asked for, drawn at full speed
@@ -20,6 +21,9 @@ struct display_entry {
     display_reach reach;
 };
 
+// In the order the default is looked for: the first whose reach the
+// situation has, and after it, the next, when it cannot open. Each build
+// has its own (linux_displays.cpp, page_displays.cpp).
 extern const display_entry display_table[];
 extern const int display_count;
 

@@ -1,6 +1,5 @@
 #include "rest.h"
 
-#include <ctime>
 #include <poll.h>
 #include <unistd.h>
 
@@ -71,18 +70,22 @@ static void wait_for_input(int64_t timeout_us)
 {
     if (timeout_us == 0)
         return;
-    timespec t = {time_t(timeout_us / 1000000), long(timeout_us % 1000000) * 1000};
-    const timespec* limit = timeout_us < 0 ? nullptr : &t;
     display_wake wake = current_display_wake();
     if (wake.queued && wake.queued())
         return;
+    if (wake.rest) {
+        wake.rest(timeout_us);
+        return;
+    }
     pollfd fds[2];
     int count = 0;
     if (standard_input_awaited())
         fds[count++] = {STDIN_FILENO, POLLIN, 0};
     if (wake.fd >= 0)
         fds[count++] = {wake.fd, POLLIN, 0};
-    ppoll(fds, nfds_t(count), limit, nullptr);
+    // Whole milliseconds, rounded up: a rest never ends before it is due.
+    int64_t ms = timeout_us < 0 ? -1 : (timeout_us + 999) / 1000;
+    poll(fds, nfds_t(count), ms > 1000000 ? 1000000 : int(ms));
 }
 
 void rest_until(int64_t deadline_us, bool until_key)

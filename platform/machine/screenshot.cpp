@@ -5,6 +5,7 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "displays/displays.h"
 #include "host/host.h"
 #include "saving/saving.h"
 #include "screen/screen.h"
@@ -18,6 +19,32 @@ static std::string shot_path(const std::string& folder, long number)
     return folder + "/" + name;
 }
 
+// What went wrong with the system's reason, naming the folder as the
+// messages show it.
+static std::string in_folder(const char* what, const std::string& folder)
+{
+    int error = errno;
+    return what + quoted_value(folder.c_str()) + ": " + std::strerror(error);
+}
+
+// The folder the program was started in; false, with the reason naming
+// it, when it cannot be written in any more (removed since: the kernel's
+// name for it then ends in " (deleted)").
+static bool start_folder(std::string& folder, std::string& why)
+{
+    char here[4096];
+    if (getcwd(here, sizeof here)) {
+        folder = here;
+        return true;
+    }
+    int error = errno;
+    ssize_t length = readlink("/proc/self/cwd", here, sizeof here - 1);
+    std::string name = length > 0 ? quoted_value(std::string(here, size_t(length)).c_str())
+                                  : std::string("the folder it was started in");
+    why = "cannot write in " + name + ": " + std::strerror(error);
+    return false;
+}
+
 // Written whole under a hidden name, then given the first free name. The
 // hidden file is on the exit path's list before it exists, so that a
 // signal meanwhile removes it (this is the drawing thread, which the
@@ -29,7 +56,7 @@ static bool write_shot(const std::string& folder, std::string& path, std::string
     partial_file_set(screenshot_file_place, hidden.c_str());
     int fd = create_new_file(hidden.c_str());
     if (fd < 0) {
-        why = std::strerror(errno);
+        why = in_folder("cannot write in ", folder);
         partial_file_set(screenshot_file_place, nullptr);
         return false;
     }
@@ -43,7 +70,7 @@ static bool write_shot(const std::string& folder, std::string& path, std::string
         why = "out of memory";
     png_encoder_free(encoder);
     if (close(fd) != 0 && written) {
-        why = std::strerror(errno);
+        why = in_folder("cannot write in ", folder);
         written = false;
     }
     for (long number = 1; written && number < 100000; ++number) {
@@ -53,7 +80,7 @@ static bool write_shot(const std::string& folder, std::string& path, std::string
             return true;
         }
         if (errno != EEXIST) {
-            why = std::strerror(errno);
+            why = in_folder("cannot name it in ", folder);
             break;
         }
     }
@@ -64,16 +91,41 @@ static bool write_shot(const std::string& folder, std::string& path, std::string
     return false;
 }
 
+// The display keeps it (a page downloads it), named as the shots in a
+// folder are, counted through the run.
+static bool offer_shot(std::string& name, std::string& why)
+{
+    static long number = 0;
+    uint32_t rgb[16];
+    display_palette(screen.palette, screen.ega_colours, rgb);
+    png_encoder* encoder = png_encoder_new(screen_width, screen.height);
+    size_t size = 0;
+    const uint8_t* png = encoder ? encode_png(*encoder, &screen.pixels[0][0], screen_width,
+                                              screen.height, rgb,
+                                              shape_at_4_3(screen_width, screen.height), size, why)
+                                 : nullptr;
+    if (!encoder)
+        why = "out of memory";
+    if (png) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%s-shot-%05ld.png", program_name(), ++number);
+        name = text;
+        display().offer_file(text, png, size);
+    }
+    png_encoder_free(encoder);
+    return png != nullptr;
+}
+
 bool take_screenshot(std::string& path, std::string& why)
 {
     if (!in_graphics_mode()) {
         why = "the screen is in text mode";
         return false;
     }
+    if (display().offer_file)
+        return offer_shot(path, why);
     std::string folder = settings.save_dir;
-    if (folder.empty()) {
-        char here[4096];
-        folder = getcwd(here, sizeof here) ? here : ".";
-    }
+    if (folder.empty() && !start_folder(folder, why))
+        return false;
     return write_shot(folder, path, why);
 }

@@ -36,5 +36,6 @@ const display_device headless_display = {
     .shutdown = close,
     .note = display_notes_nowhere,
     .toggle_full_screen = display_does_nothing,
+    .offer_file = nullptr,
     .gallery_line = true,
 };

@@ -29,5 +29,6 @@ const display_device no_display = {
     .shutdown = display_does_nothing,
     .note = display_notes_nowhere,
     .toggle_full_screen = display_does_nothing,
+    .offer_file = nullptr,
     .gallery_line = false,
 };

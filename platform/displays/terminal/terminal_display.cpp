@@ -153,5 +153,6 @@ const display_device terminal_display = {
     .shutdown = shutdown,
     .note = note,
     .toggle_full_screen = display_does_nothing,
+    .offer_file = nullptr,
     .gallery_line = false,
 };

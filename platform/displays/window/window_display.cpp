@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
@@ -58,6 +59,32 @@ private:
     int saved;
 };
 
+// The user named SDL's video driver (SDL_VIDEODRIVER).
+static bool asked_driver()
+{
+    const char* named = std::getenv("SDL_VIDEODRIVER");
+    return named && *named;
+}
+
+// What SDL looked for in turn and did not reach, as the user named it: the
+// desktop in DISPLAY (X11) and WAYLAND_DISPLAY, else a console's graphics
+// device (KMS/DRM).
+static std::string nothing_reached()
+{
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    std::string missed;
+    if (x && *x)
+        missed = "no X server answers at DISPLAY=" + quoted_value(x);
+    if (wayland && *wayland)
+        missed += (missed.empty() ? "" : ", ") +
+                  ("no Wayland compositor answers at WAYLAND_DISPLAY=" + quoted_value(wayland));
+    if (missed.empty())
+        missed = "no desktop named (DISPLAY, WAYLAND_DISPLAY) and no console graphics device "
+                 "(/dev/dri) to use";
+    return missed;
+}
+
 static bool init_video(std::string& why)
 {
     if (video_ready)
@@ -68,13 +95,15 @@ static bool init_video(std::string& why)
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     quiet_stderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        why = SDL_GetError();
+        why = asked_driver() ? SDL_GetError() : nothing_reached();
         return false;
     }
     const char* driver = SDL_GetCurrentVideoDriver();
-    // These show nothing to anyone.
+    // These show nothing to anyone: SDL came to them when no desktop and
+    // no console answered, unless they were asked for.
     if (driver && (!std::strcmp(driver, "dummy") || !std::strcmp(driver, "offscreen"))) {
-        why = std::string("video driver ") + driver + " shows no picture";
+        why = asked_driver() ? std::string("video driver ") + driver + " shows no picture"
+                             : nothing_reached();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
@@ -103,7 +132,7 @@ static void wake_on_events()
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
         return;
     x_display = info.info.x11.display;
-    set_display_wake({ConnectionNumber(x_display), x_events_queued});
+    set_display_wake({ConnectionNumber(x_display), x_events_queued, nullptr});
 }
 
 static bool make_window(std::string& why)
@@ -182,7 +211,7 @@ static void destroy()
     x11_guard_forget();
     if (window)
         window_frame_forget();
-    set_display_wake({-1, nullptr});
+    set_display_wake({-1, nullptr, nullptr});
     x_display = nullptr;
     output_close();
     if (window)
@@ -360,5 +389,6 @@ const display_device window_display = {
     .shutdown = shutdown,
     .note = note,
     .toggle_full_screen = toggle_full_screen,
+    .offer_file = nullptr,
     .gallery_line = false,
 };

@@ -1,0 +1,111 @@
+// The calls into the page's script. Module.page is the object the page
+// handed to the program when it started it (web/page.js).
+#include "web_page.h"
+
+#include <emscripten.h>
+
+// clang-format off
+EM_JS(void, js_canvas_size, (int* width, int* height), {
+    const canvas = Module.page.canvas;
+    HEAP32[width >> 2] = canvas.width;
+    HEAP32[height >> 2] = canvas.height;
+});
+
+// The pixels stay in the program's memory: the canvas copies only the
+// rectangle from them. The view is made again when the memory grew.
+EM_JS(void, js_put, (const uint32_t* pixels, int width, int height, int x, int y, int w, int h), {
+    const page = Module.page;
+    let image = page.image;
+    if (!image || page.imageAt !== pixels || image.width !== width || image.height !== height ||
+        image.data.buffer !== HEAPU8.buffer) {
+        image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4),
+                              width, height);
+        page.image = image;
+        page.imageAt = pixels;
+    }
+    page.context.putImageData(image, 0, 0, x, y, w, h);
+});
+
+EM_JS(int, js_next_event, (char* key, char* code, int room, int* modifiers), {
+    const event = Module.page.events.shift();
+    if (!event)
+        return 0;
+    stringToUTF8(event.key || "", key, room);
+    stringToUTF8(event.code || "", code, room);
+    HEAP32[modifiers >> 2] = event.modifiers || 0;
+    return event.kind;
+});
+
+EM_ASYNC_JS(void, js_rest, (int timeout_ms), {
+    const page = Module.page;
+    if (page.events.length > 0)
+        return;
+    await new Promise((resolve) => {
+        let timer = null;
+        const done = () => {
+            if (timer !== null)
+                clearTimeout(timer);
+            page.wake = null;
+            resolve();
+        };
+        page.wake = done;
+        if (timeout_ms === 0) {
+            // A message comes back at once, unlike a timer, which the
+            // browser holds back by some milliseconds once they nest.
+            const channel = new MessageChannel();
+            channel.port1.onmessage = done;
+            channel.port2.postMessage(0);
+        } else if (timeout_ms > 0) {
+            timer = setTimeout(done, timeout_ms);
+        }
+    });
+});
+
+EM_JS(void, js_note, (const char* text), { Module.page.note(UTF8ToString(text)); });
+
+EM_JS(void, js_toggle_full_screen, (), { Module.page.toggleFullScreen(); });
+
+EM_JS(void, js_offer_file, (const char* name, const uint8_t* bytes, size_t size), {
+    Module.page.offerFile(UTF8ToString(name), HEAPU8.slice(bytes, bytes + size));
+});
+// clang-format on
+
+void page_canvas_size(int& width, int& height)
+{
+    js_canvas_size(&width, &height);
+}
+
+void page_put(const uint32_t* pixels, int width, int height, int x, int y, int w, int h)
+{
+    js_put(pixels, width, height, x, y, w, h);
+}
+
+bool page_next_event(page_event& event)
+{
+    event.key[0] = event.code[0] = '\0';
+    event.modifiers = 0;
+    int kind = js_next_event(event.key, event.code, int(sizeof event.key), &event.modifiers);
+    event.kind = kind >= 0 && kind <= int(page_event_kind::shown) ? page_event_kind(kind)
+                                                                  : page_event_kind::none;
+    return event.kind != page_event_kind::none;
+}
+
+void page_rest(int timeout_ms)
+{
+    js_rest(timeout_ms);
+}
+
+void page_note(const char* text)
+{
+    js_note(text);
+}
+
+void page_toggle_full_screen()
+{
+    js_toggle_full_screen();
+}
+
+void page_offer_file(const char* name, const uint8_t* bytes, size_t size)
+{
+    js_offer_file(name, bytes, size);
+}

@@ -1,0 +1,42 @@
+// The page the program runs in, as the web display reaches it: a canvas at
+// the page's device pixels, the keys and other events the page has queued,
+// a rest that hands the browser its turn, and the page's own places (a
+// line for notes, full screen, downloads). The page's script (web/page.js)
+// keeps the other side of each.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+// The canvas's size in device pixels.
+void page_canvas_size(int& width, int& height);
+
+// Puts the rectangle (x, y, w, h) of pixels (width x height, RGBA in
+// memory) onto the canvas.
+void page_put(const uint32_t* pixels, int width, int height, int x, int y, int w, int h);
+
+enum class page_event_kind { none, key_down, key_up, resized, hidden, shown };
+
+enum page_modifier : int {
+    page_shift = 1,
+    page_ctrl = 2,
+    page_alt = 4,  // the left Alt, not AltGr
+    page_repeat = 8,
+};
+
+struct page_event {
+    page_event_kind kind;
+    char key[32];   // KeyboardEvent.key: "a", "P", "Escape", "ArrowUp", "F12"
+    char code[32];  // KeyboardEvent.code: "KeyA", "Numpad8", "NumpadEnter"
+    int modifiers;
+};
+
+// The oldest event the page queued; false when none waits.
+bool page_next_event(page_event& event);
+
+// Rests until the page has an event or timeout_ms has passed (-1: without
+// limit); the browser runs meanwhile, and with 0 it just takes its turn.
+void page_rest(int timeout_ms);
+
+void page_note(const char* text);
+void page_toggle_full_screen();
+void page_offer_file(const char* name, const uint8_t* bytes, size_t size);
