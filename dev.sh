@@ -5,16 +5,20 @@
 #                                    the house style (clang-format),
 #                                    GCC build and tests, the install under a
 #                                    prefix and the Debian package (lintian, its
-#                                    programs run unpacked), clang build with
+#                                    programs run unpacked), the browser edition
+#                                    in a headless Chromium, clang build with
 #                                    AddressSanitizer + UndefinedBehaviorSanitizer
 #                                    and every test again, the fuzzers briefly,
 #                                    a short soak
 #   ./dev.sh package                 install what is missing, build, make the
 #                                    Debian package build/prismo_<version>_<arch>.deb
+#   ./dev.sh web                     install what is missing, build the browser
+#                                    edition into build-web/, serve its page on
+#                                    http://127.0.0.1:8000/
 #   ./dev.sh fuzz [seconds]          every fuzzer for that long (default 600)
 #   ./dev.sh soak [long]             the soak; long: about 10 million segments
 #                                    headless and 10 minutes in a window
-#   ./dev.sh bench                   build, run the benchmarks
+#   ./dev.sh bench                   build, run the benchmarks (the page's too)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -33,6 +37,9 @@ test_packages=(googletest libgtest-dev tmux xvfb xauth xdotool xterm imagemagick
 # files' owners as root itself, so no fakeroot.
 package_packages=(dpkg-dev file)
 bench_packages=(valgrind procps)
+# The browser edition: Debian's emscripten (which works offline from its
+# own cache), and Chromium for its tests and benchmark.
+web_packages=(emscripten chromium)
 
 jobs=$(nproc)
 fuzz_seconds_in_test=30
@@ -181,6 +188,17 @@ run_fuzzers() {
     [ "$failed" -eq 0 ] || { echo "FAILED: fuzzing; inputs in build-fuzz/findings/" >&2; return 1; }
 }
 
+# build_web: the browser edition in build-web/, its font made by the
+# native build's tool. This machine's node may not be Debian's, whose
+# modules emscripten needs.
+build_web() {
+    configure build g++
+    cmake --build build --target vga_font_source -j "$jobs"
+    NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release \
+        -DPRISMO_FONT_TOOL="$PWD/build/platform/text/vga_font_source" >/dev/null
+    NODE_PATH=/usr/share/nodejs cmake --build build-web -j "$jobs"
+}
+
 # run_soaks OPTIONS...: both programs side by side, each with OPTIONS.
 run_soaks() {
     local status=0 pids=()
@@ -206,7 +224,8 @@ run)
     esac
     ;;
 test)
-    install_missing "${build_packages[@]}" "${test_packages[@]}" "${package_packages[@]}"
+    install_missing "${build_packages[@]}" "${test_packages[@]}" "${package_packages[@]}" \
+        "${web_packages[@]}"
     step "house style"
     style_check
     step "GCC build, warnings as errors, every test"
@@ -216,6 +235,9 @@ test)
     step "Debian package"
     /usr/bin/python3 tests/package/test_install.py build
     /usr/bin/python3 tests/package/test_package.py build
+    step "browser edition: built, then in a headless Chromium against the native programs"
+    build_web
+    /usr/bin/python3 tests/web/test_page.py build build-web
     step "clang build with AddressSanitizer + UndefinedBehaviorSanitizer, every test"
     configure build-asan clang++-14 -DPRISMO_TESTS=ON -DPRISMO_WERROR=ON \
         -DPRISMO_SANITIZE=address,undefined
@@ -225,6 +247,13 @@ test)
     run_fuzzers "$fuzz_seconds_in_test"
     step "soak, ${soak_seconds_in_test} s each"
     run_soaks --seconds "$soak_seconds_in_test"
+    ;;
+web)
+    install_missing "${build_packages[@]}" "${web_packages[@]}"
+    build_web
+    echo "The page: http://127.0.0.1:8000/ (the prismo edition; ?program=vgaprism for the other)"
+    echo "In one file, to open from disk: $PWD/build-web/web/prismo.html"
+    exec /usr/bin/python3 -m http.server --bind 127.0.0.1 --directory build-web/web/site 8000
     ;;
 package)
     install_missing "${build_packages[@]}" "${package_packages[@]}"
@@ -270,7 +299,7 @@ bench)
     bench_summary
     ;;
 *)
-    echo "usage: $0 run [prismo|vgaprism] | test | package | fuzz [seconds] | soak [long] | bench" >&2
+    echo "usage: $0 run [prismo|vgaprism] | test | web | package | fuzz [seconds] | soak [long] | bench" >&2
     exit 2
     ;;
 esac

@@ -21,6 +21,7 @@
     const words = document.getElementById("words");
     const said = document.getElementById("said");
     const again = document.getElementById("again");
+    const ending = document.getElementById("ending");
     const note = document.getElementById("note");
     const guide = document.getElementById("guide");
 
@@ -128,6 +129,7 @@
 
     function tell(lines, hint) {
         said.textContent = lines.join("\n");
+        ending.textContent = hint ? state.program + " has ended: any key, or" : "";
         again.hidden = !hint;
         words.hidden = lines.length === 0 && !hint;
     }

@@ -1,6 +1,6 @@
 #include "display_wake.h"
 
-static display_wake wake = {-1, nullptr, nullptr};
+static display_wake wake = {-1, nullptr};
 
 void set_display_wake(display_wake w)
 {

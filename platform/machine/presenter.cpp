@@ -1,6 +1,7 @@
 #include "presenter.h"
 
 #include "displays/displays.h"
+#include "host/host.h"
 
 static bool dirty = false;
 static int64_t next_frame_us = 0;
@@ -24,6 +25,9 @@ void present_if_due(int64_t now)
     display().present();
     dirty = false;
     next_frame_us = now + display().frame_us();
+    // Drawing that never rests (at full speed) still lets a page's browser
+    // show each frame and take its keys.
+    host_give_turn();
 }
 
 int64_t next_present_us()

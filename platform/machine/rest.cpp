@@ -1,6 +1,5 @@
 #include "rest.h"
 
-#include <poll.h>
 #include <unistd.h>
 
 #include "displays/displays.h"
@@ -73,19 +72,13 @@ static void wait_for_input(int64_t timeout_us)
     display_wake wake = current_display_wake();
     if (wake.queued && wake.queued())
         return;
-    if (wake.rest) {
-        wake.rest(timeout_us);
-        return;
-    }
-    pollfd fds[2];
+    int fds[2];
     int count = 0;
     if (standard_input_awaited())
-        fds[count++] = {STDIN_FILENO, POLLIN, 0};
+        fds[count++] = STDIN_FILENO;
     if (wake.fd >= 0)
-        fds[count++] = {wake.fd, POLLIN, 0};
-    // Whole milliseconds, rounded up: a rest never ends before it is due.
-    int64_t ms = timeout_us < 0 ? -1 : (timeout_us + 999) / 1000;
-    poll(fds, nfds_t(count), ms > 1000000 ? 1000000 : int(ms));
+        fds[count++] = wake.fd;
+    host_wait(fds, count, timeout_us);
 }
 
 void rest_until(int64_t deadline_us, bool until_key)

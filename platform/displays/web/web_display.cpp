@@ -8,7 +8,6 @@
 
 #include "displays/display_device.h"
 #include "displays/display_nothing.h"
-#include "displays/display_wake.h"
 #include "keys/keys.h"
 #include "screen/screen.h"
 #include "text/text.h"
@@ -32,16 +31,10 @@ static uint32_t canvas_colour(uint32_t rgb)
     return 0xFF000000u | (rgb & 0xFFu) << 16 | (rgb & 0xFF00u) | (rgb >> 16 & 0xFFu);
 }
 
-static void rest(int64_t timeout_us)
-{
-    page_rest(timeout_us < 0 ? -1 : int((timeout_us + 999) / 1000));
-}
-
 static void start(const display_options&)
 {
     // A page has no standard input: every key comes from the page.
     ignore_standard_input();
-    set_display_wake({-1, nullptr, rest});
 }
 
 static void fill_text(const pixel_rect& part, uint32_t* pixels, int pitch)
@@ -118,17 +111,15 @@ static void present_graphics()
     put_frame(parts, count < 0 ? 0 : count, count < 0, fill_graphics);
 }
 
-// Drawing at full speed never rests: each frame hands the browser its turn
-// to show it and to take keys. Nothing is put while the page is hidden.
+// Nothing is put while the page is hidden.
 static void present()
 {
-    if (visible) {
-        if (graphics)
-            present_graphics();
-        else if (text_home)
-            present_text();
-    }
-    page_rest(0);
+    if (!visible)
+        return;
+    if (graphics)
+        present_graphics();
+    else if (text_home)
+        present_text();
 }
 
 static bool show_text(std::string&)
@@ -145,7 +136,7 @@ static bool open(int16_t height, std::string&)
     scaled_source(screen_width, height);
     canvas_lost = true;
     tiles_wanted(true);
-    present();
+    present_graphics();
     return true;
 }
 
@@ -216,7 +207,6 @@ static void shutdown()
     if (!graphics && text_home && console_changes() != text_shown_at)
         present_text();
     graphics = false;
-    set_display_wake({-1, nullptr, nullptr});
 }
 
 extern const display_device web_display;

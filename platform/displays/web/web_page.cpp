@@ -36,31 +36,6 @@ EM_JS(int, js_next_event, (char* key, char* code, int room, int* modifiers), {
     return event.kind;
 });
 
-EM_ASYNC_JS(void, js_rest, (int timeout_ms), {
-    const page = Module.page;
-    if (page.events.length > 0)
-        return;
-    await new Promise((resolve) => {
-        let timer = null;
-        const done = () => {
-            if (timer !== null)
-                clearTimeout(timer);
-            page.wake = null;
-            resolve();
-        };
-        page.wake = done;
-        if (timeout_ms === 0) {
-            // A message comes back at once, unlike a timer, which the
-            // browser holds back by some milliseconds once they nest.
-            const channel = new MessageChannel();
-            channel.port1.onmessage = done;
-            channel.port2.postMessage(0);
-        } else if (timeout_ms > 0) {
-            timer = setTimeout(done, timeout_ms);
-        }
-    });
-});
-
 EM_JS(void, js_note, (const char* text), { Module.page.note(UTF8ToString(text)); });
 
 EM_JS(void, js_toggle_full_screen, (), { Module.page.toggleFullScreen(); });
@@ -88,11 +63,6 @@ bool page_next_event(page_event& event)
     event.kind = kind >= 0 && kind <= int(page_event_kind::shown) ? page_event_kind(kind)
                                                                   : page_event_kind::none;
     return event.kind != page_event_kind::none;
-}
-
-void page_rest(int timeout_ms)
-{
-    js_rest(timeout_ms);
 }
 
 void page_note(const char* text)

@@ -1,8 +1,8 @@
 // The page the program runs in, as the web display reaches it: a canvas at
-// the page's device pixels, the keys and other events the page has queued,
-// a rest that hands the browser its turn, and the page's own places (a
-// line for notes, full screen, downloads). The page's script (web/page.js)
-// keeps the other side of each.
+// the page's device pixels, the keys and other events the page has queued
+// (a rest that hands the browser its turn is the host's: host/waiting.h),
+// and the page's own places (a line for notes, full screen, downloads). The page's script
+// (web/page.js) keeps the other side of each.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -32,10 +32,6 @@ struct page_event {
 
 // The oldest event the page queued; false when none waits.
 bool page_next_event(page_event& event);
-
-// Rests until the page has an event or timeout_ms has passed (-1: without
-// limit); the browser runs meanwhile, and with 0 it just takes its turn.
-void page_rest(int timeout_ms);
 
 void page_note(const char* text);
 void page_toggle_full_screen();

@@ -132,7 +132,7 @@ static void wake_on_events()
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
         return;
     x_display = info.info.x11.display;
-    set_display_wake({ConnectionNumber(x_display), x_events_queued, nullptr});
+    set_display_wake({ConnectionNumber(x_display), x_events_queued});
 }
 
 static bool make_window(std::string& why)
@@ -211,7 +211,7 @@ static void destroy()
     x11_guard_forget();
     if (window)
         window_frame_forget();
-    set_display_wake({-1, nullptr, nullptr});
+    set_display_wake({-1, nullptr});
     x_display = nullptr;
     output_close();
     if (window)
