@@ -37,15 +37,21 @@ int64_t speed_step_down(int64_t speed)
     return step(0);
 }
 
+// Rounded to the nearest, to a tenth below ten thousand and ten million,
+// and in the larger unit once it rounds up to it (999600 is "1.0 M", not
+// "1000 k"): the slowest step, 1953, reads "2.0 k".
 std::string speed_text(int64_t speed)
 {
     char text[48];
     if (speed == 0)
         return "max";
-    if (speed >= 1000000)
+    if (speed >= 999500)
         std::snprintf(text, sizeof text, "%.1f M pixels/s", double(speed) / 1e6);
+    else if (speed >= 9950)
+        std::snprintf(text, sizeof text, "%lld k pixels/s",
+                      static_cast<long long>(std::llround(double(speed) / 1e3)));
     else if (speed >= 1000)
-        std::snprintf(text, sizeof text, "%lld k pixels/s", static_cast<long long>(speed / 1000));
+        std::snprintf(text, sizeof text, "%.1f k pixels/s", double(speed) / 1e3);
     else
         std::snprintf(text, sizeof text, "%lld pixels/s", static_cast<long long>(speed));
     return text;

@@ -69,9 +69,22 @@ static bool try_a_file(const std::string& folder, std::string& why)
     return true;
 }
 
+// The folder and every missing folder on the way to it, as mkdir -p makes
+// them: one already there, or a link, is taken as it is.
+static bool make_folders(const std::string& path)
+{
+    for (size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
+        std::string part = path.substr(0, end);
+        if (mkdir(part.c_str(), 0777) != 0 && errno != EEXIST)
+            return false;
+        if (end == std::string::npos)
+            return true;
+    }
+}
+
 static bool prepare(std::string& why)
 {
-    if (mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
+    if (!make_folders(folder)) {
         why = system_reason("cannot make the folder");
         return false;
     }

@@ -82,14 +82,14 @@ def mount_small_disk(test, folder, options):
     return True
 
 
-def headless(program, folder, processors=None, **settings):
+def headless(program, folder, processors=None, cwd=None, **settings):
     """A headless run saving into folder; on the first processors only,
-    when given (one writer a processor)."""
+    when given (one writer a processor); started in cwd, when given."""
     mine = sorted(os.sched_getaffinity(0))
     pin = (lambda: os.sched_setaffinity(0, mine[:processors])) if processors else None
     return subprocess.run([binary(program)], input=b" ", capture_output=True, timeout=60,
                           env=clean_env(PRISMO_DISPLAY="headless", PRISMO_SAVE=folder,
-                                        **settings), preexec_fn=pin)
+                                        **settings), preexec_fn=pin, cwd=cwd)
 
 
 class FullDisk(unittest.TestCase):
@@ -253,6 +253,17 @@ class StartCheck(unittest.TestCase):
         def missing(base):
             return os.path.join(base, "new")
 
+        def missing_with_its_parents(base):
+            return os.path.join(base, "a", "b", "c")
+
+        def relative_with_its_parents(base):
+            return os.path.join("a", "b", "c")  # the run starts in base
+
+        def missing_below_a_link(base):
+            os.mkdir(os.path.join(base, "real"))
+            os.symlink(os.path.join(base, "real"), os.path.join(base, "link"))
+            return os.path.join(base, "link", "new", "er")
+
         def a_link_to_a_folder(base):
             os.mkdir(os.path.join(base, "real"))
             os.symlink(os.path.join(base, "real"), os.path.join(base, "link"))
@@ -266,13 +277,16 @@ class StartCheck(unittest.TestCase):
             os.mkdir(path, 0o555)
             return path
 
-        for make in (missing, a_link_to_a_folder, mode_555_as_root):
+        for make in (missing, missing_with_its_parents, relative_with_its_parents,
+                     missing_below_a_link, a_link_to_a_folder, mode_555_as_root):
             with self.subTest(folder=make.__name__):
-                folder = make(temp_dir(self))
+                base = temp_dir(self)
+                folder = make(base)
                 if folder is None:
                     self.skipTest("only root writes there")
-                done = headless("prismo", folder, PRISMO_FIGURES="2")
+                done = headless("prismo", folder, cwd=base, PRISMO_FIGURES="2")
                 self.assertEqual(done.returncode, 0, done.stderr)
+                folder = os.path.join(base, folder)
                 self.assertEqual(len(pictures_in(folder)), 2)
                 self.assertEqual(folder_problems(folder), [])
 

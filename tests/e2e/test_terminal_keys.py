@@ -59,9 +59,9 @@ class TerminalHotkeys(unittest.TestCase):
                     return run.term.wait_for(lambda _: title() == text, 30)
 
                 run.term.send("-H", *sent("\x1b[24;5~"))
-                self.assertTrue(titled(program + " \u2014 5 k pixels/s"), title())
+                self.assertTrue(titled(program + " \u2014 5.5 k pixels/s"), title())
                 run.term.send("-H", *sent("\x1b[23;5~", "\x1b[23;5~"))
-                self.assertTrue(titled(program + " \u2014 2 k pixels/s"), title())
+                self.assertTrue(titled(program + " \u2014 2.8 k pixels/s"), title())
                 run.term.send("-H", *sent("\x1b[15;5~"))
                 shot = os.path.join(folder, program + "-shot-00001.png")
                 self.assertTrue(run.term.wait_for(lambda _: os.path.exists(shot), 30),

@@ -2,10 +2,11 @@
 and steered with real key presses."""
 import os
 import signal
+import subprocess
 import time
 import unittest
 
-from support import binary, clean_env, read_ppm, temp_dir, wait_for_file
+from support import PaneRun, binary, clean_env, read_ppm, temp_dir, wait_for_file, wait_until
 from xserver import XServer, start_xterm
 
 # Seconds a look at the window gives up after: only a fault takes that long,
@@ -102,6 +103,66 @@ class Window(unittest.TestCase):
 
 class VgaWindow(Window):
     program = "vgaprism"
+
+
+def free_display():
+    """An X display number no server listens on."""
+    with open("/proc/net/unix") as f:
+        taken = f.read()
+    for number in range(4077, 4177):
+        if not os.path.exists("/tmp/.X11-unix/X%d" % number) and \
+                "/tmp/.X11-unix/X%d\n" % number not in taken:
+            return ":%d" % number
+    raise AssertionError("no free X display number")
+
+
+class DesktopNotReached(unittest.TestCase):
+    """A window asked for where the desktop named does not answer: the
+    reason names what was looked for."""
+
+    def cases(self):
+        display = free_display()
+        x_missed = 'no X server answers at DISPLAY="%s"' % display
+        return [
+            # label, environment, the reason
+            ("x_server", {"DISPLAY": display, "WAYLAND_DISPLAY": ""}, x_missed),
+            ("x_server_and_wayland",
+             {"DISPLAY": display, "WAYLAND_DISPLAY": "prismo-none",
+              "XDG_RUNTIME_DIR": temp_dir(self)},
+             x_missed + ', no Wayland compositor answers at WAYLAND_DISPLAY="prismo-none"'),
+        ]
+
+    def test_without_a_terminal_the_text_screen_has_no_window(self):
+        for program in ("prismo", "vgaprism"):
+            for label, env, reason in self.cases():
+                with self.subTest(program=program, case=label):
+                    done = subprocess.run([binary(program)], input=b" ", capture_output=True,
+                                          env=clean_env(PRISMO_DISPLAY="window", **env),
+                                          timeout=60)
+                    self.assertEqual(done.returncode, 1)
+                    self.assertEqual(done.stderr.decode(), "%s: no terminal, and no window for "
+                                     "the text screen: %s\n" % (program, reason))
+
+    def test_in_a_terminal_the_graphics_mode_is_refused_naming_it(self):
+        for program, status in (("prismo", 1), ("vgaprism", 0)):
+            for label, env, reason in self.cases():
+                with self.subTest(program=program, case=label):
+                    run = PaneRun(self, program, PRISMO_DISPLAY="window", **env)
+                    run.wait_for_title()
+                    run.term.send("Space")
+                    said = "%s: no display could be opened (%s); PRISMO_DISPLAY=headless " \
+                           "draws without one" % (program, reason)
+
+                    def joined():
+                        return run.term.tmux("capture-pane", "-p", "-J")
+
+                    if program == "vgaprism":  # its runtime's report waits for a key
+                        self.assertTrue(wait_until(lambda: "Hit any key" in joined()), joined())
+                        self.assertTrue(wait_until(lambda: run.term.send("Space") or
+                                                   run.finished(), every=0.5), joined())
+                    self.assertEqual(run.ended()["status"], status)
+                    self.assertIn(said, joined())
+                    run.term.close()
 
 
 if __name__ == "__main__":

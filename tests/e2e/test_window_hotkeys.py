@@ -23,13 +23,13 @@ class WindowHotkeys(unittest.TestCase):
     def setUp(self):
         self.folder = temp_dir(self)
 
-    def start(self, window_manager=False, **settings):
+    def start(self, window_manager=False, start_in=None, **settings):
         self.x = XServer(self)
         if window_manager:
             self.start_window_manager()
         self.status = os.path.join(self.folder, "status")
-        script = "cd %s; %s; echo $? > %s; sleep 60" % (self.folder, binary(self.program),
-                                                        self.status)
+        script = "cd %s; %s; echo $? > %s; sleep 60" % (start_in or self.folder,
+                                                        binary(self.program), self.status)
         self.term, terminal = start_xterm(self.x, ["sh", "-c", script], clean_env(**settings),
                                           os.path.join(self.folder, "xterm.log"))
         self.addCleanup(self.stop, self.term)
@@ -104,6 +104,31 @@ class WindowHotkeys(unittest.TestCase):
         self.assertEqual(read_png(path), read_png(figures[-1]))
         self.assertEqual(png_pixel_shape(path), png_pixel_shape(figures[-1]))
         self.assertEqual(self.pictures(".*"), [], "nothing half-written left")
+
+    def test_ctrl_f5_where_the_start_folder_takes_no_file_names_it(self):
+        def removed(path):
+            os.rmdir(path)
+            return 'cannot write in "%s (deleted)": No such file or directory' % path
+
+        def read_only(path):
+            os.chmod(path, 0o555)
+            return 'cannot write in "%s": Permission denied' % path
+
+        # Root writes through mode bits: only the removed folder stops it.
+        ways = [removed] + ([read_only] if os.geteuid() != 0 else [])
+        for way in ways:
+            with self.subTest(folder=way.__name__):
+                start_in = os.path.join(temp_dir(self), "start")
+                os.mkdir(start_in)
+                window = self.start(start_in=start_in, PRISMO_SPEED=CRAWL)
+                reason = way(start_in)
+                self.x.key(window, "ctrl+F5")
+                self.assertTrue(wait_until(self.title_is("%s %s no shot: %s" % (
+                    self.program, DASH, reason))), "the title names the folder: %s"
+                    % self.x.run("xdotool", "getwindowname", window).stdout)
+                self.x.key(window, "Escape")
+                self.assertEqual(self.ended(), "0\n")
+                os.unlink(self.status)
 
     def test_ctrl_f12_up_to_max_finishes_figures_sooner_and_ctrl_f11_steps_back(self):
         window = self.start(PRISMO_SPEED=CRAWL, PRISMO_SAVE=self.folder)
