@@ -153,6 +153,26 @@ static const char* const known_names[] = {"PRISMO_ADAPTER", "PRISMO_DISPLAY", "P
                                           "PRISMO_SPEED",   "PRISMO_CLOCK",   "PRISMO_SAVE",
                                           "PRISMO_FIGURES"};
 
+// What each setting takes, in the order of known_names, as --help lists
+// them; the man page says more.
+static const char* const known_values[] = {"vga, ega or none",
+                                           "auto, window, terminal or headless",
+                                           "kitty, sixel or symbols",
+                                           "pixels per second, or max",
+                                           "a fixed time of day, HH:MM:SS.hh",
+                                           "a folder to save every finished figure in",
+                                           "the number of figures to end after"};
+static_assert(sizeof known_values == sizeof known_names, "a value for every setting");
+
+std::string settings_usage()
+{
+    std::string text;
+    for (size_t i = 0; i < sizeof known_names / sizeof known_names[0]; ++i)
+        text += "  " + std::string(known_names[i]) +
+                std::string(17 - std::strlen(known_names[i]), ' ') + known_values[i] + "\n";
+    return text;
+}
+
 static bool is_known(const char* name, size_t length)
 {
     for (const char* known : known_names)

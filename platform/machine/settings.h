@@ -38,6 +38,10 @@ using setting_lookup = const char* (*)(const char* name);
 bool parse_settings(setting_lookup lookup, const char* const* environment, platform_settings& out,
                     std::string& error);
 
+// Each setting on a line of its own, its name and what it takes, as
+// --help lists them.
+std::string settings_usage();
+
 // A screensaver runs its hacks with their options on the command line: in
 // a screensaver's window (settings.screensaver_window set) the arguments
 // after the program's name may be "-speed N" (N as PRISMO_SPEED takes it,

@@ -1,6 +1,9 @@
 #include "start.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <unistd.h>
 
@@ -12,6 +15,7 @@
 #include "saving/saving.h"
 #include "settings.h"
 #include "text/text.h"
+#include "version.h"
 
 static const display_entry* chosen = nullptr;
 static display_situation situation;
@@ -67,12 +71,46 @@ static void show_text_without_terminal()
         leave_run(1, "no terminal, and no window for the text screen: " + why);
 }
 
+// --help and --version, answered as Linux programs answer them, on
+// standard output and with nothing else done: no window, the terminal
+// untouched, the settings not read. Every other argument is a
+// screensaver's, or not looked at.
+[[noreturn]] static void answer(const std::string& text)
+{
+    std::fputs(text.c_str(), stdout);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "%s: cannot write the answer: %s\n", program_name(),
+                     std::strerror(errno));
+        std::exit(1);
+    }
+    std::exit(0);
+}
+
+static void answer_questions(int count, const char* const* arguments)
+{
+    const std::string name = program_name();
+    for (int i = 1; i < count; ++i) {
+        if (!std::strcmp(arguments[i], "--help"))
+            answer("Usage: " + name +
+                   " [--help | --version]\n"
+                   "Line art from the DOS era: a title with a key guide, then figures of\n"
+                   "lines mirrored eight ways, drawn without end on a small virtual PC.\n"
+                   "It takes no command line but these two and a screensaver's options;\n"
+                   "the PC is set up in the environment:\n" +
+                   settings_usage() + "See " + name +
+                   "(6) for the keys, the window, the screensaver and the settings.\n");
+        if (!std::strcmp(arguments[i], "--version"))
+            answer(name + " " PRISMO_VERSION "\n");
+    }
+}
+
 void keep_command_line(int count, const char* const* arguments)
 {
     static bool started = false;
     if (started)
         return;
     started = true;
+    answer_questions(count, arguments);
     emergency_keep_stderr();
     std::string why;
     if (!parse_settings(environment, environ, settings, why))

@@ -3,6 +3,7 @@ waiting for something to happen."""
 import glob
 import json
 import os
+import shlex
 import shutil
 import struct
 import subprocess
@@ -227,13 +228,13 @@ def temp_dir(test):
 
 class PaneRun:
     """One of the programs in its own pane (80x25 unless size says), run by
-    the pane runner."""
+    the pane runner, with arguments if given."""
 
     def __init__(self, test, program, stdout_file=None, size=(80, 25), preload=None,
-                 **settings):
+                 arguments=(), **settings):
         self.result = os.path.join(temp_dir(test), "result")
-        command = "%s %s %s %s" % (sys.executable, os.path.join(HERE, "pane_runner.py"),
-                                   self.result, binary(program))
+        command = " ".join([sys.executable, os.path.join(HERE, "pane_runner.py"), self.result,
+                            binary(program)] + [shlex.quote(a) for a in arguments])
         env = clean_env(**settings)
         if stdout_file:
             env["PANE_STDOUT"] = stdout_file
