@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "host/host.h"
+#include "speed_steps.h"
 
 platform_settings settings;
 
@@ -70,6 +71,19 @@ static bool parse_speed(const char* text, int64_t& out)
 
 constexpr const char* speed_accepts = "pixels per second (1 to 1000000000) or max";
 
+// One of the machine's speed steps, by its number, as a screensaver's
+// slider gives it.
+static bool parse_speed_step(const char* text, int64_t& out)
+{
+    int64_t step = 0;
+    if (!std::strcmp(text, "0"))
+        step = 0;
+    else if (!parse_count(text, speed_step_count - 1, step))
+        return false;
+    out = speed_of_step(int(step));
+    return true;
+}
+
 // HH:MM:SS.hh
 static bool parse_clock(const char* text, int32_t& hundredths)
 {
@@ -97,6 +111,67 @@ static bool is_option(const char* given, const char* name)
            (!std::strcmp(given + 1, name) || (given[1] == '-' && !std::strcmp(given + 2, name)));
 }
 
+// The options xscreensaver may give any hack, which say nothing to this
+// one: it draws in the window it is given, in its own colours, at its own
+// pace. Debian's list of hacks starts each with --root.
+static const char* const ignored_flags[] = {"root", "window", "mono", "install", "fps"};
+static const char* const ignored_with_value[] = {"visual", "delay"};
+
+static bool is_one_of(const char* given, const char* const* names, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+        if (is_option(given, names[i]))
+            return true;
+    return false;
+}
+
+// One option at arguments[i] (its value, if it takes one, after it) taken
+// into out; how many arguments it took, 0 when it is none of them (or one
+// given twice), -1 when its value is bad (error says why).
+static int take_screensaver_option(int count, const char* const* arguments, int i,
+                                   platform_settings& out, bool& speed_given, bool& window_given,
+                                   std::string& error)
+{
+    const char* given = arguments[i];
+    if (is_one_of(given, ignored_flags, sizeof ignored_flags / sizeof ignored_flags[0]))
+        return 1;
+    if (i + 1 >= count)
+        return 0;
+    const char* value = arguments[i + 1];
+    if (is_one_of(given, ignored_with_value,
+                  sizeof ignored_with_value / sizeof ignored_with_value[0]))
+        return 2;
+    bool speed = is_option(given, "speed");
+    bool step = is_option(given, "speed-step");
+    if ((speed || step) && !speed_given) {
+        speed_given = true;
+        if (speed && !parse_speed(value, out.speed)) {
+            error = "-speed " + quoted_value(value) + " is not valid: it accepts " + speed_accepts;
+            return -1;
+        }
+        if (step && !parse_speed_step(value, out.speed)) {
+            error = "-speed-step " + quoted_value(value) +
+                    " is not valid: it accepts a step, 0 to " +
+                    std::to_string(speed_step_count - 1) + " (" +
+                    std::to_string(default_speed_step) + ": the watched " +
+                    std::to_string(default_window_speed) + " pixels per second)";
+            return -1;
+        }
+        return 2;
+    }
+    if (is_option(given, "window-id") && !window_given) {
+        // The settings dialog's preview names its window here too.
+        window_given = true;
+        if (!parse_window_id(value, out.screensaver_window)) {
+            error = "--window-id " + quoted_value(value) +
+                    " is not valid: it accepts an X window id, decimal or hexadecimal after 0x";
+            return -1;
+        }
+        return 2;
+    }
+    return 0;
+}
+
 bool parse_screensaver_arguments(int count, const char* const* arguments, platform_settings& out,
                                  std::string& error)
 {
@@ -104,34 +179,21 @@ bool parse_screensaver_arguments(int count, const char* const* arguments, platfo
         return true;
     bool speed_given = false;
     bool window_given = false;
-    int i = 1;
-    for (; i + 1 < count; i += 2) {
-        const char* value = arguments[i + 1];
-        if (is_option(arguments[i], "speed") && !speed_given) {
-            speed_given = true;
-            if (!parse_speed(value, out.speed)) {
-                error = "-speed " + quoted_value(value) + " is not valid: it accepts " +
-                        speed_accepts;
-                return false;
-            }
-        } else if (is_option(arguments[i], "window-id") && !window_given) {
-            // The settings dialog's preview names its window here too.
-            window_given = true;
-            if (!parse_window_id(value, out.screensaver_window)) {
-                error = "--window-id " + quoted_value(value) +
-                        " is not valid: it accepts an X window id, decimal or hexadecimal after 0x";
-                return false;
-            }
-        } else {
-            break;
+    for (int i = 1; i < count;) {
+        int taken = take_screensaver_option(count, arguments, i, out, speed_given, window_given,
+                                            error);
+        if (taken < 0)
+            return false;
+        if (taken == 0) {
+            error = "in a screensaver's window the command line holds only -speed N or "
+                    "-speed-step K, --window-id ID, and the screensaver's -root, -window, "
+                    "-mono, -install, -fps, -visual V, -delay N; not " +
+                    quoted_value(arguments[i]) + (i + 1 < count ? " ..." : "");
+            return false;
         }
+        i += taken;
     }
-    if (i >= count)
-        return true;
-    error = "in a screensaver's window the command line is nothing, -speed N or --window-id ID, "
-            "not " +
-            quoted_value(arguments[i]) + (i + 1 < count ? " ..." : "");
-    return false;
+    return true;
 }
 
 // A screensaver's window is a window on the desktop.

@@ -45,9 +45,12 @@ std::string settings_usage();
 // A screensaver runs its hacks with their options on the command line: in
 // a screensaver's window (settings.screensaver_window set) the arguments
 // after the program's name may be "-speed N" (N as PRISMO_SPEED takes it,
-// and in its place) and "--window-id ID" (the settings dialog's preview
-// window, in place of XSCREENSAVER_WINDOW), each at most once, with one
-// hyphen or two, or nothing; anything else gives false and one line
+// and in its place) or "-speed-step K" (the K-th of the machine's speed
+// steps, as the settings dialog's slider gives it), "--window-id ID" (the
+// settings dialog's preview window, in place of XSCREENSAVER_WINDOW), each
+// at most once, and the options xscreensaver gives any hack, taken and
+// left unused: -root, -window, -mono, -install, -fps, -visual V, -delay N;
+// each with one hyphen or two. Anything else gives false and one line
 // saying what is accepted. Elsewhere the command line is not looked at.
 bool parse_screensaver_arguments(int count, const char* const* arguments, platform_settings& out,
                                  std::string& error);

@@ -9,32 +9,32 @@
 // double the speed, a step down undoes a step up, and the first step from
 // the default is a whole one. From the default / 128 (about 2000 pixels a
 // second) to the default * 256 (64 M).
-constexpr int step_count = 31;
-constexpr int default_step = 14;
+static_assert(default_speed_step == 14 && speed_step_count == 31);
 
-static int64_t step(int index)
+int64_t speed_of_step(int index)
 {
-    return std::llround(double(default_window_speed) * std::pow(2.0, (index - default_step) / 2.0));
+    return std::llround(double(default_window_speed) *
+                        std::pow(2.0, (index - default_speed_step) / 2.0));
 }
 
 int64_t speed_step_up(int64_t speed)
 {
     if (speed == 0)
         return 0;
-    for (int i = 0; i < step_count; ++i)
-        if (step(i) > speed)
-            return step(i);
+    for (int i = 0; i < speed_step_count; ++i)
+        if (speed_of_step(i) > speed)
+            return speed_of_step(i);
     return 0;
 }
 
 int64_t speed_step_down(int64_t speed)
 {
     if (speed == 0)
-        return step(step_count - 1);
-    for (int i = step_count - 1; i >= 0; --i)
-        if (step(i) < speed)
-            return step(i);
-    return step(0);
+        return speed_of_step(speed_step_count - 1);
+    for (int i = speed_step_count - 1; i >= 0; --i)
+        if (speed_of_step(i) < speed)
+            return speed_of_step(i);
+    return speed_of_step(0);
 }
 
 // Rounded to the nearest, to a tenth below ten thousand and ten million,

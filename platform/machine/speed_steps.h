@@ -5,6 +5,12 @@
 #include <cstdint>
 #include <string>
 
+// The steps by number, from the slowest (0) up: the watched default is one
+// of them.
+constexpr int speed_step_count = 31;
+constexpr int default_speed_step = 14;
+int64_t speed_of_step(int index);
+
 // The next step up from speed (0 after the fastest finite step, and from 0).
 int64_t speed_step_up(int64_t speed);
 

@@ -29,13 +29,23 @@ def description(program):
     return xml.dom.minidom.parse(path).documentElement
 
 
-def speed_option(program, value):
-    """The command line the settings dialog gives the hack for a speed: the
-    description's own option, its % filled in."""
+def speed_slider(program):
+    """The description's speed slider: (option with its %, low, high,
+    default)."""
     options = [n for n in description(program).getElementsByTagName("number")
                if n.getAttribute("id") == "speed"]
     assert len(options) == 1, "one speed option"
-    return options[0].getAttribute("arg").replace("%", str(value)).split()
+    slider = options[0]
+    return (slider.getAttribute("arg"),) + tuple(int(slider.getAttribute(name))
+                                                 for name in ("low", "high", "default"))
+
+
+def speed_option(program, value=None):
+    """The command line the settings dialog gives the hack for a position of
+    the speed slider (its default when None): the description's own
+    option, its % filled in."""
+    arg, _, _, default = speed_slider(program)
+    return arg.replace("%", str(default if value is None else value)).split()
 
 
 def fills_the_window(picture):
@@ -122,13 +132,19 @@ class ForeignWindow(unittest.TestCase):
         self.assertEqual((geometry.width, geometry.height), WINDOW_SIZE)
 
     # How the screensaver's command line reaches the hack: none, its speed
-    # option as the settings dialog gives it, and the dialog's preview,
-    # which names the window on the command line too.
+    # option as the settings dialog gives it, the dialog's preview, which
+    # names the window on the command line too, Debian's list of hacks,
+    # which starts each with --root, and the options xscreensaver may give
+    # any hack; and -speed in pixels a second, as written by hand.
     COMMAND_LINES = {
         "none": lambda program, window: [],
-        "speed": lambda program, window: speed_option(program, 400000),
-        "preview": lambda program, window: speed_option(program, 250000) + ["--window-id",
-                                                                         window],
+        "slider_faster": lambda program, window: speed_option(program, speed_slider(program)[3] + 2),
+        "preview": lambda program, window: speed_option(program) + ["--window-id", window],
+        "debian_list": lambda program, window: ["--root"] + speed_option(program),
+        "common_options": lambda program, window: ["-root", "-window", "-mono", "-install",
+                                                   "-fps", "-visual", "default", "-delay",
+                                                   "20000"],
+        "speed_by_hand": lambda program, window: ["-speed", "400000"],
     }
 
     def test_draws_in_the_window_until_it_is_destroyed(self):
@@ -159,13 +175,29 @@ class ForeignWindow(unittest.TestCase):
 
     def test_a_stray_option_is_refused(self):
         window = self.make_window()
-        run = self.start(hex(window.id), ["-root"])
+        run = self.start(hex(window.id), ["--root", "-bogus"])
         self.assertEqual(run.wait(TIMEOUT), 2)
         with open(self.stderr) as f:
             said = f.read()
-        self.assertIn('not "-root"', said)
+        self.assertIn('not "-bogus"', said)
         self.assertEqual(said.count("\n"), 1, said)
         self.still_there(window)
+
+    def test_the_speed_slider_runs_from_slow_to_fast_about_the_default(self):
+        # Its default is the watched speed, a step of the machine's, in the
+        # slider's middle third; both of its ends are taken.
+        arg, low, high, default = speed_slider(self.program)
+        self.assertEqual(arg, "-speed-step %")
+        self.assertTrue(low + (high - low) / 3 <= default <= high - (high - low) / 3,
+                        (low, high, default))
+        for value in (low, high):
+            with self.subTest(slider=value):
+                window = self.make_window()
+                run = self.start(hex(window.id), speed_option(self.program, value))
+                self.drawn(window)
+                run.send_signal(signal.SIGTERM)
+                self.ended(run, -signal.SIGTERM)
+                window.destroy()
 
 
 class VgaForeignWindow(ForeignWindow):
@@ -192,7 +224,7 @@ class Screensaver(unittest.TestCase):
                 os.chown(path, nobody.pw_uid, nobody.pw_gid)
             self.as_user = ["setpriv", "--reuid=%d" % nobody.pw_uid,
                             "--regid=%d" % nobody.pw_gid, "--clear-groups"]
-        command = " ".join([self.hack] + speed_option(self.program, 250000))
+        command = " ".join([self.hack, "--root"] + speed_option(self.program))
         with open(os.path.join(self.home, ".xscreensaver"), "w") as f:
             f.write("mode: one\nselected: 0\nlock: False\nfade: False\nunfade: False\n"
                     "splash: False\ndpmsEnabled: False\ntimeout: 1:00:00\n"

@@ -253,7 +253,7 @@ void PrintTo(const arguments_case& c, std::ostream* out)
 
 class screensaver_arguments : public testing::TestWithParam<arguments_case> {};
 
-TEST_P(screensaver_arguments, are_nothing_or_a_speed)
+TEST_P(screensaver_arguments, are_the_screensavers_options_or_nothing)
 {
     const arguments_case& c = GetParam();
     environment = {{"PRISMO_SPEED", "777"}};
@@ -303,9 +303,43 @@ INSTANTIATE_TEST_SUITE_P(
                        0,
                        "--window-id ID"},
         arguments_case{"three_hyphens", true, {"---speed", "9"}, false, 0, "\"---speed\""},
-        arguments_case{"speed_then_stray", true, {"-speed", "9", "-root"}, false, 0, "\"-root\""},
-        arguments_case{"other_option", true, {"-root"}, false, 0, "\"-root\""},
+        arguments_case{"speed_then_stray", true, {"-speed", "9", "-bogus"}, false, 0, "\"-bogus\""},
+        arguments_case{"other_option", true, {"-display", ":0"}, false, 0, "\"-display\""},
         arguments_case{"escaped", true, {"\x1b[2J"}, false, 0, "\\x1b[2J"},
+        // The machine's speed steps, as the settings dialog's slider gives them.
+        arguments_case{"step_slowest", true, {"-speed-step", "0"}, true, 1953, ""},
+        arguments_case{"step_default", true, {"-speed-step", "14"}, true, 250000, ""},
+        arguments_case{"step_fastest", true, {"--speed-step", "30"}, true, 64000000, ""},
+        arguments_case{"step_past_the_last", true, {"-speed-step", "31"}, false, 0, "0 to 30"},
+        arguments_case{"step_below_the_first", true, {"-speed-step", "-1"}, false, 0, "\"-1\""},
+        arguments_case{"step_not_whole", true, {"-speed-step", "7.5"}, false, 0, "\"7.5\""},
+        arguments_case{"step_missing", true, {"-speed-step"}, false, 0, "-speed-step K"},
+        arguments_case{
+            "speed_and_step", true, {"-speed", "5", "-speed-step", "3"}, false, 0, "-speed N"},
+        // What xscreensaver gives every hack, taken and left unused.
+        arguments_case{"root", true, {"-root"}, true, 777, ""},
+        arguments_case{"root_two_hyphens", true, {"--root"}, true, 777, ""},
+        arguments_case{"root_three_hyphens", true, {"---root"}, false, 0, "\"---root\""},
+        arguments_case{"root_twice", true, {"-root", "--root"}, true, 777, ""},
+        arguments_case{"root_then_speed", true, {"--root", "-speed", "9"}, true, 9, ""},
+        arguments_case{"every_common_one",
+                       true,
+                       {"-root", "--window", "-mono", "--install", "-fps", "-visual", "default",
+                        "--delay", "20000", "-speed-step", "16"},
+                       true,
+                       500000,
+                       ""},
+        arguments_case{"root_in_the_preview",
+                       true,
+                       {"--root", "--window-id", "0x400EE5"},
+                       true,
+                       777,
+                       "",
+                       0x400ee5},
+        arguments_case{"visual_missing", true, {"-root", "-visual"}, false, 0, "\"-visual\""},
+        arguments_case{"delay_missing", true, {"-delay"}, false, 0, "\"-delay\""},
+        arguments_case{"root_then_stray", true, {"-root", "-bogus"}, false, 0, "\"-bogus\""},
+        arguments_case{"a_value_alone", true, {"20000"}, false, 0, "\"20000\""},
         arguments_case{"outside_ignored", false, {"-root", "--help"}, true, 777, ""},
         arguments_case{"outside_speed_ignored", false, {"-speed", "5"}, true, 777, ""}),
     [](const testing::TestParamInfo<arguments_case>& info) {
