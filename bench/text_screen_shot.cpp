@@ -1,6 +1,8 @@
 // A look at the text screen as the window will show it: the full edition's
 // title, or the 256 characters, drawn with the VGA font into a 720x400 PNG.
-//   text_screen_shot OUT.png [title|characters] [FONT_FOLDER]
+// The title's edition line names this build's compiler; another build's
+// (the browser edition's) may be given in its place.
+//   text_screen_shot OUT.png [title [EDITION_LINE]|characters]
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +15,7 @@
 #include "stand_in_display.h"
 #include "text/text_render.h"
 #include "title.h"
+#include "title_lines.h"
 
 // The title's text goes to the stand-in's text screen in place of the
 // terminal.
@@ -79,8 +82,8 @@ static bool save(const char* path, const uint32_t* pixels, std::string& why)
 
 int main(int argc, char** argv)
 {
-    if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: %s OUT.png [title|characters]\n", argv[0]);
+    if (argc < 2 || argc > 4) {
+        std::fprintf(stderr, "usage: %s OUT.png [title [EDITION_LINE]|characters]\n", argv[0]);
         return 2;
     }
     const vga_font& font = builtin_vga_font;
@@ -90,6 +93,15 @@ int main(int argc, char** argv)
         show_characters();
     else
         show_title();
+    if (argc > 3) {
+        const title_line& edition = make_title_lines(24, "").lines[1];
+        int16_t row = screen.cursor_row, column = screen.cursor_column;
+        for (text_cell& cell : screen.cells[edition.row - 1])
+            cell.code = ' ';
+        text_set_cursor(screen, int16_t(edition.row - 1), int16_t(edition.column - 1));
+        text_write(screen, argv[3]);
+        text_set_cursor(screen, row, column);  // where the prompt left it
+    }
     static uint32_t pixels[text_pixels_wide * text_pixels_high];
     render_text_screen(screen, font, pixels);
     if (!save(argv[1], pixels, why)) {

@@ -26,7 +26,8 @@
     const guide = document.getElementById("guide");
 
     // What a test or a curious user can read of the run.
-    const state = {phase: "loading", status: null, said: [], puts: 0, titleAt: null, program: null};
+    const state = {phase: "loading", status: null, said: [], notes: [], puts: 0, titleAt: null,
+                   program: null};
     window.prismoPage = state;
 
     let page = null;  // the running program's side of the page
@@ -103,6 +104,7 @@
     }
 
     function showNote(text) {
+        state.notes.push(text);
         showGuide();
         note.textContent = text;
         clearTimeout(noteTimer);
@@ -227,7 +229,7 @@
         tell([], false);
         canvas.focus();
         const ours = {canvas, context, events: [], wake: null, note: showNote, toggleFullScreen,
-                      offerFile, image: null, imageAt: 0};
+                      offerFile};
         page = ours;
         const line = [];
         loadScript(program)

@@ -83,11 +83,12 @@ static void put_frame(const pixel_rect* parts, int count, bool whole, frame_fill
     static pixel_rect changed[most];
     frame_output out = {canvas.data(), canvas_w, canvas_w, canvas_h, canvas_colour(0)};
     int shown = scaled_frame(out, parts, count, whole, fill, changed, most);
-    if (shown < 0)
-        page_put(canvas.data(), canvas_w, canvas_h, 0, 0, canvas_w, canvas_h);
-    for (int i = 0; i < shown; ++i)
-        page_put(canvas.data(), canvas_w, canvas_h, changed[i].x, changed[i].y, changed[i].w,
-                 changed[i].h);
+    if (shown < 0) {
+        pixel_rect all = {0, 0, canvas_w, canvas_h};
+        page_put(canvas.data(), canvas_w, &all, 1);
+    } else if (shown > 0) {
+        page_put(canvas.data(), canvas_w, changed, shown);
+    }
 }
 
 static void present_text()

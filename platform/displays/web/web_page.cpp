@@ -11,19 +11,21 @@ EM_JS(void, js_canvas_size, (int* width, int* height), {
     HEAP32[height >> 2] = canvas.height;
 });
 
-// The pixels stay in the program's memory: the canvas copies only the
-// rectangle from them. The view is made again when the memory grew.
-EM_JS(void, js_put, (const uint32_t* pixels, int width, int height, int x, int y, int w, int h), {
-    const page = Module.page;
-    let image = page.image;
-    if (!image || page.imageAt !== pixels || image.width !== width || image.height !== height ||
-        image.data.buffer !== HEAPU8.buffer) {
-        image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4),
-                              width, height);
-        page.image = image;
-        page.imageAt = pixels;
+// Each rectangle is copied out of the program's memory into an image of
+// its own size and put: the canvas's cost is the rectangle's, never the
+// whole canvas's, however large the page.
+EM_JS(void, js_put, (const uint32_t* pixels, int width, const int* rects, int count), {
+    const context = Module.page.context;
+    for (let i = 0; i < count; ++i) {
+        const x = HEAP32[(rects >> 2) + 4 * i], y = HEAP32[(rects >> 2) + 4 * i + 1];
+        const w = HEAP32[(rects >> 2) + 4 * i + 2], h = HEAP32[(rects >> 2) + 4 * i + 3];
+        const image = new ImageData(w, h);
+        for (let row = 0; row < h; ++row) {
+            const from = pixels + ((y + row) * width + x) * 4;
+            image.data.set(HEAPU8.subarray(from, from + w * 4), row * w * 4);
+        }
+        context.putImageData(image, x, y);
     }
-    page.context.putImageData(image, 0, 0, x, y, w, h);
 });
 
 EM_JS(int, js_next_event, (char* key, char* code, int room, int* modifiers), {
@@ -50,9 +52,10 @@ void page_canvas_size(int& width, int& height)
     js_canvas_size(&width, &height);
 }
 
-void page_put(const uint32_t* pixels, int width, int height, int x, int y, int w, int h)
+void page_put(const uint32_t* pixels, int width, const pixel_rect* rects, int count)
 {
-    js_put(pixels, width, height, x, y, w, h);
+    static_assert(sizeof(pixel_rect) == 4 * sizeof(int), "four ints a rectangle");
+    js_put(pixels, width, reinterpret_cast<const int*>(rects), count);
 }
 
 bool page_next_event(page_event& event)

@@ -7,12 +7,14 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "screen/pixel_rect.h"
+
 // The canvas's size in device pixels.
 void page_canvas_size(int& width, int& height);
 
-// Puts the rectangle (x, y, w, h) of pixels (width x height, RGBA in
-// memory) onto the canvas.
-void page_put(const uint32_t* pixels, int width, int height, int x, int y, int w, int h);
+// Puts the rectangles of pixels (width pixels a row, RGBA in memory) onto
+// the canvas, where they lie.
+void page_put(const uint32_t* pixels, int width, const pixel_rect* rects, int count);
 
 enum class page_event_kind { none, key_down, key_up, resized, hidden, shown };
 
