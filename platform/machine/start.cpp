@@ -60,7 +60,8 @@ static void start_as_screensaver()
 
 // Started with no terminal (from a desktop's launcher or file manager):
 // the display shows the text screen too, where it can, and the keys come
-// from it.
+// from it. The window is then the text screen's place: standard output (a
+// file, the desktop's journal) gets none of it.
 static void show_text_without_terminal()
 {
     if (!display().show_text || stdin_is_terminal() || stdout_is_terminal() ||
@@ -69,6 +70,7 @@ static void show_text_without_terminal()
     std::string why;
     if (!display().show_text(why))
         leave_run(1, "no terminal, and no window for the text screen: " + why);
+    console_hide();
 }
 
 // --help and --version, answered as Linux programs answer them, on

@@ -7,8 +7,9 @@
 
 #include "text_screen.h"
 
-// From now on the text screen is kept but shown nowhere, not even as plain
-// text on standard output (a screensaver's hack has no one to read it).
+// From now on the text screen is kept but not written out, not even as
+// plain text on standard output: a screensaver's hack has no one to read
+// it, and where a window shows it (no terminal) it is shown there alone.
 void console_hide();
 
 void console_clear();

@@ -102,6 +102,8 @@ class Launcher(unittest.TestCase):
                 self.assertGreater(len(colours), 4, "a many-coloured figure in the same window")
                 x.key(window, "Escape")
                 self.assertEqual(wait_for_file(status), "0\n")
+                with open(os.path.join(folder, "out")) as f:
+                    self.assertEqual(f.read(), "", "the text screen is in the window alone")
 
 
 if __name__ == "__main__":
