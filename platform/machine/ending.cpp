@@ -2,12 +2,46 @@
 
 #include "display.h"
 #include "exits/exits.h"
+#include "host/host.h"
+#include "keys/keys.h"
 #include "process.h"
+#include "rest.h"
+#include "start.h"
+#include "text/text.h"
 #include "video_mode.h"
+
+// Until a key or the window's close. Keys typed before the words were
+// there do not answer them.
+static void wait_for_answer()
+{
+    rest_until(monotonic_us() + 500 * 1000, false);
+    take_keys_now();
+    key_buffer_clear();
+    rest_until(-1, true);
+    key_buffer_clear();
+}
+
+void end_on_words(int status, const std::string& words, const char* prompt)
+{
+    bool terminal = stdin_is_terminal() && stdout_is_terminal();
+    bool window = display_shows_text() && !close_requested();
+    if (window || (prompt && terminal)) {
+        if (prompt) {
+            console_new_line();
+            console_write(prompt);
+        }
+        wait_for_answer();
+        if (prompt)
+            console_new_line();
+    }
+    leave_run(status, words);
+}
 
 void end_run(int status)
 {
-    leave_run(status, status != 0 ? refusal_explained() : std::string());
+    if (status != 0)
+        end_on_words(status, refusal_explained(), nullptr);
+    leave_run(status, std::string());
 }
 
 void quit_run()

@@ -19,6 +19,12 @@
 
 static const display_entry* chosen = nullptr;
 static display_situation situation;
+static bool text_shown = false;  // the display shows the text screen
+
+bool display_shows_text()
+{
+    return text_shown;
+}
 
 static const char* environment(const char* name)
 {
@@ -43,6 +49,7 @@ bool fall_back_display()
     if (!next)
         return false;
     display().shutdown();
+    text_shown = false;
     use(next);
     return true;
 }
@@ -71,6 +78,7 @@ static void show_text_without_terminal()
     if (!display().show_text(why))
         leave_run(1, "no terminal, and no window for the text screen: " + why);
     console_hide();
+    text_shown = true;
 }
 
 // --help and --version, answered as Linux programs answer them, on

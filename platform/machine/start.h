@@ -9,3 +9,7 @@
 // situation shows the graphics screen instead. False when there is
 // nothing to fall back on.
 bool fall_back_display();
+
+// The display shows the text screen, in place of a terminal (started from
+// a desktop's launcher): the only place it is shown.
+bool display_shows_text();

@@ -6,7 +6,7 @@ import subprocess
 import time
 import unittest
 
-from support import binary, clean_env, read_ppm, temp_dir, wait_for_file
+from support import binary, clean_env, read_ppm, temp_dir, wait_for_file, wait_until
 from xserver import XServer
 
 GREY = b"\xaa\xaa\xaa"  # light grey, the text screen's colour
@@ -102,8 +102,60 @@ class Launcher(unittest.TestCase):
                 self.assertGreater(len(colours), 4, "a many-coloured figure in the same window")
                 x.key(window, "Escape")
                 self.assertEqual(wait_for_file(status), "0\n")
+                self.assertFalse(x.window_exists(window), "ESC in graphics ends it, window and all")
                 with open(os.path.join(folder, "out")) as f:
                     self.assertEqual(f.read(), "", "the text screen is in the window alone")
+
+    def test_a_failure_stays_in_the_window_until_a_key_or_its_close(self):
+        # No graphics mode: prismo writes "Must have EGA or VGA!" on row 20,
+        # vgaprism its runtime's report on row 20 and its prompt on row 22.
+        failure_rows = {"prismo": [20], "vgaprism": [20, 22]}
+        statuses = {"prismo": "1\n", "vgaprism": "0\n"}
+        for program in ("prismo", "vgaprism"):
+            for answer in ("key", "close"):
+                with self.subTest(program=program, answer=answer):
+                    x = XServer(self)
+                    folder = temp_dir(self)
+                    status = os.path.join(folder, "status")
+                    script = "%s > %s/out 2> %s/err; echo $? > %s" % (binary(program), folder,
+                                                                     folder, status)
+                    process = subprocess.Popen(["setsid", "sh", "-c", script],
+                                               stdin=subprocess.DEVNULL,
+                                               stdout=subprocess.DEVNULL,
+                                               stderr=subprocess.DEVNULL,
+                                               env=x.env(clean_env(PRISMO_ADAPTER="none")))
+                    self.addCleanup(process.wait, 10)
+                    window = x.find_window(program)
+                    self.assertIsNotNone(window, "a window with the text screen")
+                    shot = os.path.join(folder, "shot.ppm")
+                    self.assertEqual(wait_for_title(x, window, program, shot), title_rows(program))
+                    x.key(window, "space")
+                    expected = title_rows(program)
+                    for row in failure_rows[program]:
+                        expected[row - 1] = True
+                    if program == "vgaprism":
+                        expected[19 - 1] = False  # its cursor has moved on, below the report
+
+                    def failure_shown():
+                        x.screenshot(window, shot)
+                        return text_rows_lit(shot) == expected
+
+                    self.assertTrue(wait_until(failure_shown, alive=process),
+                                    "the failure in the window: %s" % text_rows_lit(shot))
+                    self.assertFalse(os.path.exists(status), "still there, to be read")
+                    self.assertTrue(failure_shown(), "still shown")
+                    if answer == "key":
+                        # Keys typed before the words were there do not answer
+                        # them: pressed until one is taken.
+                        wait_until(lambda: x.key(window, "space") or os.path.exists(status),
+                                   every=0.2)
+                    else:
+                        x.close(window)
+                    self.assertEqual(wait_for_file(status), statuses[program])
+                    with open(os.path.join(folder, "out")) as f:
+                        self.assertEqual(f.read(), "", "the text screen is in the window alone")
+                    with open(os.path.join(folder, "err")) as f:
+                        self.assertEqual(f.read(), "")
 
 
 if __name__ == "__main__":
