@@ -92,11 +92,11 @@ class ForeignWindow(unittest.TestCase):
         self.connection.sync()
         return window
 
-    def start(self, window_id, arguments=()):
+    def start(self, window_id, arguments=(), **settings):
         self.stdout = os.path.join(self.folder, "stdout")
         self.stderr = os.path.join(self.folder, "stderr")
         env = self.x.env(clean_env(XSCREENSAVER_WINDOW=window_id, TMPDIR=self.temp,
-                                   SDL_VIDEODRIVER="x11"))
+                                   SDL_VIDEODRIVER="x11", **settings))
         with open(self.stdout, "w") as out, open(self.stderr, "w") as err:
             run = subprocess.Popen([binary(self.program)] + list(arguments), env=env,
                                    stdin=subprocess.DEVNULL, stdout=out, stderr=err)
@@ -172,6 +172,25 @@ class ForeignWindow(unittest.TestCase):
         self.connection.sync()
         run = self.start(gone)
         self.ended(run, 1, "XSCREENSAVER_WINDOW=%s names no window" % gone)
+
+    def test_opengl_is_loaded_only_where_the_frames_use_it(self):
+        # Xvfb has no direct rendering: the frames go to the window's own
+        # surface, as in a window of the program's own, and no GL driver is
+        # mapped (they alone hold tens of megabytes). Where SDL is told to
+        # accelerate, the window is taken with OpenGL and drawn in just the
+        # same.
+        for accelerate, with_gl in (("", False), ("1", True)):
+            with self.subTest(SDL_FRAMEBUFFER_ACCELERATION=accelerate):
+                window = self.make_window()
+                run = self.start(hex(window.id), SDL_FRAMEBUFFER_ACCELERATION=accelerate)
+                self.drawn(window)
+                with open("/proc/%d/maps" % run.pid) as f:
+                    drivers = sorted({line.split()[-1] for line in f
+                                      if re.search(r"/(libGLX?|libLLVM)[^/]*\.so|_dri\.so", line)})
+                self.assertEqual(bool(drivers), with_gl, drivers)
+                window.destroy()
+                self.connection.sync()
+                self.ended(run, 1, "the window was destroyed")
 
     def test_a_stray_option_is_refused(self):
         window = self.make_window()

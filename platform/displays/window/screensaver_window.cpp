@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "window_output.h"
 #include "x11_guard.h"
 
 static uint32_t named = 0;
@@ -55,9 +56,17 @@ SDL_Window* screensaver_window_open(std::string& why)
     std::snprintf(gone, sizeof gone, "XSCREENSAVER_WINDOW=0x%lx names no window",
                   static_cast<unsigned long>(id));
     x11_guard_expect(id, gone);
-    SDL_Window* window = take(id, true);
-    if (!window)
-        window = take(id, false);  // no OpenGL here: drawn in software
+    // Taken plain first, to make the choice a window of the program's own
+    // makes: OpenGL only where the frames will use it (its drivers alone
+    // hold tens of megabytes). Letting go of the window is SDL's only: the
+    // window stays the screensaver's.
+    SDL_Window* window = take(id, false);
+    if (window && !output_skips_gl(window)) {
+        SDL_DestroyWindow(window);
+        window = take(id, true);
+        if (!window)
+            window = take(id, false);  // no OpenGL here: drawn in software
+    }
     if (!window) {
         why = SDL_GetError();
         return nullptr;

@@ -54,11 +54,11 @@ static bool wants_surface()
 // desktops, SSH's forwarding) leaves OpenGL to the CPU: the surface is the
 // way, found without loading the GL drivers at all, which alone would
 // take tens of megabytes.
-static bool x_server_without_gpu()
+static bool x_server_without_gpu(SDL_Window* w)
 {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+    if (!SDL_GetWindowWMInfo(w, &info) || info.subsystem != SDL_SYSWM_X11)
         return false;
     int opcode, event, error;
     Display* x = info.info.x11.display;
@@ -78,11 +78,16 @@ static bool open_surface()
     return format != nullptr;
 }
 
+bool output_skips_gl(SDL_Window* w)
+{
+    const char* hint = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+    return (!hint || !*hint) && x_server_without_gpu(w);
+}
+
 bool output_open(SDL_Window* w, std::string& why)
 {
     window = w;
-    const char* hint = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
-    if ((!hint || !*hint) && x_server_without_gpu() && open_surface()) {
+    if (output_skips_gl(window) && open_surface()) {
         on_surface = true;
         layout_valid = false;
         return true;

@@ -11,6 +11,12 @@
 
 #include "screen/screen.h"
 
+// Whether output_open will write the window's own surface without asking
+// for OpenGL at all (SDL's setting left alone, an X server without direct
+// rendering): a window taken from another program is taken with OpenGL
+// only where it is not.
+bool output_skips_gl(SDL_Window* window);
+
 // Makes the way out for a window that is still hidden. False with the
 // reason when there is none.
 bool output_open(SDL_Window* window, std::string& why);
