@@ -229,7 +229,7 @@
         tell([], false);
         canvas.focus();
         const ours = {canvas, context, events: [], wake: null, note: showNote, toggleFullScreen,
-                      offerFile};
+                      offerFile, images: {}};
         page = ours;
         const line = [];
         loadScript(program)

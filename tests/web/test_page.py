@@ -219,6 +219,33 @@ class Page(unittest.TestCase):
         self.assertTrue(self.browser.wait_for("window.prismoPage.phase === 'running' &&"
                                               " window.prismoPage.titleAt !== null"))
 
+    def test_alt_enter_and_a_double_click_toggle_full_screen(self):
+        self.open()
+        full = "document.fullscreenElement === document.getElementById('screen')"
+        self.browser.key("Enter", code="Enter", modifiers=1, windows_code=13)  # Alt+Enter
+        self.assertTrue(self.browser.wait_for(full, 10), "full screen on Alt+Enter")
+        self.browser.key("Enter", code="Enter", modifiers=1, windows_code=13)
+        self.assertTrue(self.browser.wait_for("!(%s)" % full, 10), "back from it")
+        for kind, count in (("mousePressed", 1), ("mouseReleased", 1), ("mousePressed", 2),
+                            ("mouseReleased", 2)):
+            self.browser.call("Input.dispatchMouseEvent", type=kind, x=640, y=480,
+                              button="left", clickCount=count)
+        self.assertTrue(self.browser.wait_for(full, 10), "full screen on a double click")
+        self.assertEqual(self.browser.value("window.prismoPage.phase"), "running")
+
+    def test_the_speed_keys_step_the_speed_and_say_so(self):
+        self.open()
+        self.browser.key(" ", code="Space", text=" ", windows_code=32)
+        notes = "window.prismoPage.notes"
+        for key, code in (("F8", 119), ("F7", 118), ("F7", 118)):
+            self.browser.key(key, code=key, modifiers=2, windows_code=code)  # Ctrl
+        self.assertTrue(self.browser.wait_for(notes + ".length === 3"))
+        said = self.browser.value(notes)
+        speeds = [float(re.search(r"([\d.]+) k pixels/s", note).group(1)) for note in said]
+        self.assertGreater(speeds[0], 250, said)  # one step up from the default
+        self.assertLess(speeds[2], speeds[1], said)
+        self.assertLess(speeds[1], speeds[0], said)
+
     def test_a_failure_stays_on_the_text_screen(self):
         self.open("?adapter=none")
         self.browser.key(" ", code="Space", text=" ", windows_code=32)

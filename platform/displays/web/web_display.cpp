@@ -75,6 +75,29 @@ static bool canvas_ready()
     return true;
 }
 
+// The changed rectangles along one band of tiles become one, from the
+// first to the last: the page's cost goes with the number of puts far more
+// than with their pixels.
+static int merge_bands(pixel_rect* rects, int count)
+{
+    int merged = 0;
+    for (int i = 0; i < count; ++i) {
+        pixel_rect& last = rects[merged > 0 ? merged - 1 : 0];
+        if (merged > 0 && rects[i].y == last.y && rects[i].h == last.h) {
+            int right = rects[i].x + rects[i].w;
+            if (rects[i].x < last.x) {
+                last.w += last.x - rects[i].x;
+                last.x = rects[i].x;
+            }
+            if (right > last.x + last.w)
+                last.w = right - last.x;
+            continue;
+        }
+        rects[merged++] = rects[i];
+    }
+    return merged;
+}
+
 static void put_frame(const pixel_rect* parts, int count, bool whole, frame_fill fill)
 {
     if (!canvas_ready())
@@ -87,7 +110,7 @@ static void put_frame(const pixel_rect* parts, int count, bool whole, frame_fill
         pixel_rect all = {0, 0, canvas_w, canvas_h};
         page_put(canvas.data(), canvas_w, &all, 1);
     } else if (shown > 0) {
-        page_put(canvas.data(), canvas_w, changed, shown);
+        page_put(canvas.data(), canvas_w, changed, merge_bands(changed, shown));
     }
 }
 
@@ -199,7 +222,7 @@ static int64_t events_every_us()
 
 static int64_t frame_us()
 {
-    return 1000000 / 60;
+    return 1000000 / 30;
 }
 
 // The last screen stays on the page when the run ends.

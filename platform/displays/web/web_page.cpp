@@ -13,13 +13,15 @@ EM_JS(void, js_canvas_size, (int* width, int* height), {
 
 // Each rectangle is copied out of the program's memory into an image of
 // its own size and put: the canvas's cost is the rectangle's, never the
-// whole canvas's, however large the page.
+// whole canvas's, however large the page. The images are kept for the
+// next frame's rectangles of the same size.
 EM_JS(void, js_put, (const uint32_t* pixels, int width, const int* rects, int count), {
     const context = Module.page.context;
     for (let i = 0; i < count; ++i) {
         const x = HEAP32[(rects >> 2) + 4 * i], y = HEAP32[(rects >> 2) + 4 * i + 1];
         const w = HEAP32[(rects >> 2) + 4 * i + 2], h = HEAP32[(rects >> 2) + 4 * i + 3];
-        const image = new ImageData(w, h);
+        const image = Module.page.images[w * 65536 + h] ||
+                      (Module.page.images[w * 65536 + h] = new ImageData(w, h));
         for (let row = 0; row < h; ++row) {
             const from = pixels + ((y + row) * width + x) * 4;
             image.data.set(HEAPU8.subarray(from, from + w * 4), row * w * 4);
