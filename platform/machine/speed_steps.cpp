@@ -37,6 +37,12 @@ int64_t speed_step_down(int64_t speed)
     return speed_of_step(0);
 }
 
+// speed in tenths of unit, to the nearest.
+static long long tenths(int64_t speed, int64_t unit)
+{
+    return static_cast<long long>((speed * 10 + unit / 2) / unit);
+}
+
 // Rounded to the nearest, to a tenth below ten thousand and ten million,
 // and in the larger unit once it rounds up to it (999600 is "1.0 M", not
 // "1000 k"): the slowest step, 1953, reads "2.0 k".
@@ -45,13 +51,17 @@ std::string speed_text(int64_t speed)
     char text[48];
     if (speed == 0)
         return "max";
+    // Tenths counted in whole numbers: no floating-point formatting to
+    // carry (the browser edition's code is smaller without it).
     if (speed >= 999500)
-        std::snprintf(text, sizeof text, "%.1f M pixels/s", double(speed) / 1e6);
+        std::snprintf(text, sizeof text, "%lld.%lld M pixels/s", tenths(speed, 1000000) / 10,
+                      tenths(speed, 1000000) % 10);
     else if (speed >= 9950)
         std::snprintf(text, sizeof text, "%lld k pixels/s",
                       static_cast<long long>(std::llround(double(speed) / 1e3)));
     else if (speed >= 1000)
-        std::snprintf(text, sizeof text, "%.1f k pixels/s", double(speed) / 1e3);
+        std::snprintf(text, sizeof text, "%lld.%lld k pixels/s", tenths(speed, 1000) / 10,
+                      tenths(speed, 1000) % 10);
     else
         std::snprintf(text, sizeof text, "%lld pixels/s", static_cast<long long>(speed));
     return text;
