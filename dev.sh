@@ -99,11 +99,14 @@ keep() {
 bench_summary() {
     local starts=("draw: " "draw vs tight loop: " "draw vs write limit: "
                   "draw vs SDL software renderer: " "window CPU while drawing: "
-                  "window CPU at the title and paused: " "gallery: ")
+                  "window CPU at the title and paused: " "gallery: "
+                  "web CPU while drawing: " "web CPU at the title and paused: " "web size: "
+                  "web speed vs native: ")
     local lines=() i
     mapfile -t lines < <(tail -n 4 "$bench_results/draw_speed.txt"
                          tail -n 2 "$bench_results/cpu_use.txt"
-                         tail -n 1 "$bench_results/gallery_rate.txt")
+                         tail -n 1 "$bench_results/gallery_rate.txt"
+                         tail -n 4 "$bench_results/web_cost.txt")
     for i in "${!starts[@]}"; do
         if [[ "${lines[$i]:-}" != "${starts[$i]}"* ]]; then
             echo "FAILED: summary line $((i + 1)) should start \"${starts[$i]}\": ${lines[$i]:-}" >&2
@@ -281,8 +284,10 @@ soak)
     run_soaks --seconds "$soak_seconds_in_test"
     ;;
 bench)
-    install_missing "${build_packages[@]}" "${test_packages[@]}" "${bench_packages[@]}"
+    install_missing "${build_packages[@]}" "${test_packages[@]}" "${bench_packages[@]}" \
+        "${web_packages[@]}"
     build
+    build_web
     rm -rf "$bench_results"
     mkdir -p "$bench_results"
     keep figure_time build/bench/figure_time
@@ -295,6 +300,7 @@ bench)
     keep gallery_rate /usr/bin/python3 bench/gallery_rate.py build/full/prismo
     keep allocations bench/allocations.sh build/full/prismo
     keep allocations-vgaprism bench/allocations.sh build/vga/vgaprism
+    keep web_cost /usr/bin/python3 bench/web_cost.py build build-web
     step "prismo"
     bench_summary
     ;;
