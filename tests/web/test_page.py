@@ -48,6 +48,17 @@ HOLDS = """new Promise((resolve) => {
     look();
 })"""
 
+# Whether the text screen's lower rows (20 to 25, where the failures are
+# written) show words in the PC's grey.
+LOWER_ROWS_LIT = """(() => {
+    const c = document.getElementById('screen'), w = c.width, h = c.height;
+    const d = c.getContext('2d').getImageData(0, Math.floor(h * 19 / 25), w,
+                                              Math.ceil(h * 6 / 25)).data;
+    for (let i = 0; i < d.length; i += 4)
+        if (d[i] === 0xaa && d[i + 1] === 0xaa && d[i + 2] === 0xaa) return true;
+    return false;
+})()"""
+
 # Keys typed in one go, as a pipe hands the native program its keys: all
 # in the page's queue before the program takes the first.
 BURST = """(() => {
@@ -246,15 +257,27 @@ class Page(unittest.TestCase):
         self.assertLess(speeds[2], speeds[1], said)
         self.assertLess(speeds[1], speeds[0], said)
 
-    def test_a_failure_stays_on_the_text_screen(self):
-        self.open("?adapter=none")
-        self.browser.key(" ", code="Space", text=" ", windows_code=32)
-        self.assertTrue(self.browser.wait_for("window.prismoPage.phase === 'ended'"))
-        _, w, h, pixels = self.hold()
-        rgb = rgb_of(pixels)
-        lit_rows = {y * 25 // h for y in range(h) for x in range(0, w, 4)
-                    if rgb[(y * w + x) * 3:(y * w + x) * 3 + 3] == b"\xaa\xaa\xaa"}
-        self.assertTrue(lit_rows, "the text screen's words are kept on the canvas")
+    def test_a_failure_stays_on_the_text_screen_until_a_key(self):
+        # The full edition without an adapter; the VGA edition without a
+        # VGA, its runtime's error report.
+        # The status is the native programs' (the runtime's report ends
+        # with 0).
+        for query, program, status in (("?adapter=none", "prismo", 1),
+                                       ("?program=vgaprism&adapter=ega", "vgaprism", 0)):
+            with self.subTest(program=program):
+                self.open(query)
+                self.browser.key(" ", code="Space", text=" ", windows_code=32)
+                lit = self.browser.wait_for(LOWER_ROWS_LIT)
+                self.assertTrue(lit, "the words on the text screen's lower rows")
+                self.assertEqual(self.browser.value("window.prismoPage.phase"), "running",
+                                 "waiting for a key, as on a terminal")
+                # Keys typed in the first half second do not answer the words.
+                self.hold(still=700)
+                self.browser.key("x", code="KeyX", text="x", windows_code=88)
+                self.assertTrue(self.browser.wait_for("window.prismoPage.phase === 'ended'"))
+                self.assertEqual(self.browser.value("window.prismoPage.status"), status)
+                self.hold()
+                self.assertTrue(self.browser.value(LOWER_ROWS_LIT), "the words stay on the page")
 
     def test_bad_settings_in_the_address_are_refused_as_the_environments(self):
         env = {"PATH": "/usr/bin:/bin", "PRISMO_DISPLAY": "headless", "PRISMO_SPEED": "fast"}
