@@ -7,6 +7,7 @@
 //   png_file.h       the screen as a 16-colour PNG
 //   sharp_scale.h    a screen laid into a window or page at 4:3, scaled sharply
 //   scaled_frame.h   a frame scaled into a display's own pixels, changed parts only
+//   screen_frame.h   a frame's changed parts and their pixels in a display's format
 #pragma once
 
 #include "screen/changed_tiles.h"
@@ -15,4 +16,5 @@
 #include "screen/png_file.h"
 #include "screen/raster.h"
 #include "screen/scaled_frame.h"
+#include "screen/screen_frame.h"
 #include "screen/sharp_scale.h"

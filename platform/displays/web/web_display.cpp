@@ -21,7 +21,6 @@ static std::vector<uint32_t> canvas;  // the canvas's pixels, RGBA in memory
 static int canvas_w = 0;
 static int canvas_h = 0;
 static bool canvas_lost = true;
-static uint32_t colours[16];  // the palette as the canvas takes it
 static uint32_t text_pixels[text_pixels_high * text_pixels_wide];
 static uint64_t text_shown_at = ~uint64_t(0);  // the console's change count when last shown
 
@@ -43,16 +42,6 @@ static void fill_text(const pixel_rect& part, uint32_t* pixels, int pitch)
         const uint32_t* row = text_pixels + (part.y + y) * text_pixels_wide + part.x;
         for (int x = 0; x < part.w; ++x)
             pixels[y * pitch + x] = canvas_colour(row[x]);
-    }
-}
-
-static void fill_graphics(const pixel_rect& part, uint32_t* pixels, int pitch)
-{
-    for (int y = 0; y < part.h; ++y) {
-        const uint8_t* row = &screen.pixels[part.y + y][part.x];
-        uint32_t* out = pixels + y * pitch;
-        for (int x = 0; x < part.w; ++x)
-            out[x] = colours[row[x] & 15];
     }
 }
 
@@ -123,16 +112,9 @@ static void present_text()
 
 static void present_graphics()
 {
-    static pixel_rect parts[tiles_across * tiles_down / 2];
-    constexpr int most = int(sizeof parts / sizeof parts[0]);
-    tile_map tiles;
-    tiles_take(tiles);
-    uint32_t rgb[16];
-    display_palette(screen.palette, screen.ega_colours, rgb);
-    for (int i = 0; i < 16; ++i)
-        colours[i] = canvas_colour(rgb[i]);
-    int count = changed_runs(tiles, screen.height, parts, most);
-    put_frame(parts, count < 0 ? 0 : count, count < 0, fill_graphics);
+    static pixel_rect parts[frame_parts_most];
+    int count = take_screen_frame(canvas_colour, parts);
+    put_frame(parts, count < 0 ? 0 : count, count < 0, fill_screen_part);
 }
 
 // Nothing is put while the page is hidden.

@@ -30,7 +30,6 @@ static bool text_home = false;  // the window shows the text screen as well
 static bool visible = false;    // neither hidden nor minimised
 static uint32_t text_pixels[text_pixels_high * text_pixels_wide];
 static uint64_t text_shown_at = ~uint64_t(0);    // the console's change count when last shown
-static uint32_t colours[16];                     // the palette in the window's pixel format
 static void (*lost)(const char* why) = nullptr;  // the way out when the desktop goes
 
 // SDL and the libraries under it report their probing on standard error
@@ -281,28 +280,11 @@ static void present_text()
     output_frame(nullptr, 0, true, fill_text);
 }
 
-static void fill_graphics(const pixel_rect& part, uint32_t* pixels, int pitch)
-{
-    for (int y = 0; y < part.h; ++y) {
-        const uint8_t* row = &screen.pixels[part.y + y][part.x];
-        uint32_t* out = pixels + y * pitch;
-        for (int x = 0; x < part.w; ++x)
-            out[x] = colours[row[x] & 15];
-    }
-}
-
 static void present_graphics()
 {
-    static pixel_rect parts[tiles_across * tiles_down / 2];
-    constexpr int most = int(sizeof parts / sizeof parts[0]);
-    tile_map tiles;
-    tiles_take(tiles);
-    uint32_t rgb[16];
-    display_palette(screen.palette, screen.ega_colours, rgb);
-    for (int i = 0; i < 16; ++i)
-        colours[i] = output_colour(rgb[i]);
-    int count = changed_runs(tiles, screen.height, parts, most);
-    output_frame(parts, count < 0 ? 0 : count, count < 0, fill_graphics);
+    static pixel_rect parts[frame_parts_most];
+    int count = take_screen_frame(output_colour, parts);
+    output_frame(parts, count < 0 ? 0 : count, count < 0, fill_screen_part);
 }
 
 // Nothing is converted or sent while no one can see the window; it is
