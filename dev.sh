@@ -99,12 +99,14 @@ keep() {
 bench_summary() {
     local starts=("draw: " "draw vs tight loop: " "draw vs write limit: "
                   "draw vs SDL software renderer: " "window CPU while drawing: "
-                  "window CPU at the title and paused: " "gallery: "
+                  "window CPU at the title and paused: " "terminal CPU while drawing: "
+                  "gallery: "
                   "web CPU while drawing: " "web CPU at the title and paused: " "web size: "
                   "web speed vs native: ")
     local lines=() i
     mapfile -t lines < <(tail -n 4 "$bench_results/draw_speed.txt"
                          tail -n 2 "$bench_results/cpu_use.txt"
+                         tail -n 1 "$bench_results/terminal_cpu.txt"
                          tail -n 1 "$bench_results/gallery_rate.txt"
                          tail -n 4 "$bench_results/web_cost.txt")
     for i in "${!starts[@]}"; do
@@ -295,6 +297,7 @@ bench)
     keep terminal_frames build/bench/terminal_frames
     keep cpu_use /usr/bin/python3 bench/cpu_use.py build/full/prismo
     keep cpu_use-vgaprism /usr/bin/python3 bench/cpu_use.py build/vga/vgaprism
+    keep terminal_cpu /usr/bin/python3 bench/terminal_cpu.py build/full/prismo
     keep picture_rate /usr/bin/python3 bench/picture_rate.py build/full/prismo
     keep picture_rate-vgaprism /usr/bin/python3 bench/picture_rate.py build/vga/vgaprism
     keep gallery_rate /usr/bin/python3 bench/gallery_rate.py build/full/prismo

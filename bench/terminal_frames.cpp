@@ -1,7 +1,9 @@
 // What drawing in the terminal costs: real figures are drawn by the
 // engine into a 640x480 screen at the window's default speed, a frame is
 // taken every twentieth of a second, and each way of showing them renders
-// the whole sequence at 80x25 and 200x60 (cells of 8x16 pixels). Printed:
+// the whole sequence at 80x25, 200x60 and 400x120 (cells of 8x16 pixels),
+// each frame told the screen's tiles that its lines changed, as the
+// terminal display tells them (block symbols once more without them). Printed:
 // bytes a frame (the fullest picture drawn whole, as after a clear of the
 // terminal; the mean and most of the frames sent in turn, only what
 // changed), frames rendered a second by one core, megabytes a
@@ -28,6 +30,7 @@
 #include "geometry.h"
 #include "machine/settings.h"
 #include "rand15.h"
+#include "screen/screen.h"
 #include "stand_in_display.h"
 
 static long allocations;
@@ -51,13 +54,40 @@ void operator delete(void* p, std::size_t) noexcept
 struct frame {
     std::vector<uint8_t> pixels;
     uint32_t rgb[16];
+    tile_map changed;  // since the frame before, as the machine marks them
 };
+
+// The tiles the lines drawn since the last frame marked, as the machine's
+// drawing marks them; all of them where a pixel changed outside (a clear).
+static tile_map changed_since(const std::vector<uint8_t>& before, const frame& f,
+                              size_t& lines_seen)
+{
+    tiles_wanted(true);
+    tile_map map;
+    tiles_take(map);
+    for (; lines_seen < stand_in_lines.size(); ++lines_seen) {
+        const stand_in_line& l = stand_in_lines[lines_seen];
+        tiles_mark_line(l.x0, l.y0, l.x1, l.y1);
+    }
+    tiles_take(map);
+    for (int y = 0; y < 480 && !map.all; ++y)
+        for (int x = 0; x < 640; ++x)
+            if (before[size_t(y) * 640 + size_t(x)] != f.pixels[size_t(y) * 640 + size_t(x)] &&
+                !tile_changed(map, x / tile_size, y / tile_size)) {
+                map.all = true;
+                break;
+            }
+    return map;
+}
 
 // Frames of real figures as a window at the default speed shows them.
 static std::vector<frame> draw_frames(int count)
 {
     stand_in_draw_lines();
+    stand_in_keep_lines(size_t(count) * 64);
     geometry = vga_profile;
+    std::vector<uint8_t> before(stand_in_screen.size(), 0);
+    size_t lines_seen = 0;
     seed_rand15(1234);
     const int64_t per_frame = default_window_speed / 20;
     std::vector<frame> frames;
@@ -70,8 +100,10 @@ static std::vector<frame> draw_frames(int count)
                 draw_segment();
                 if (stand_in_pixels >= next) {
                     next += per_frame;
-                    frame f{stand_in_screen, {}};
+                    frame f{stand_in_screen, {}, {}};
                     std::memcpy(f.rgb, stand_in_rgb, sizeof f.rgb);
+                    f.changed = changed_since(before, f, lines_seen);
+                    before = f.pixels;
                     frames.push_back(f);
                 }
             }
@@ -108,8 +140,10 @@ static const frame& fullest(const std::vector<frame>& frames)
     return frames[best];
 }
 
+// tiles: each frame told its changed tiles, as the terminal display tells
+// them; else each frame compared whole with the one before.
 static result run_ours(const terminal_kind& kind, const std::vector<frame>& frames, int cols,
-                       int rows)
+                       int rows, bool tiles)
 {
     terminal_picture_setup(kind);
     terminal_size size{cols, rows, cols * 8, rows * 16};
@@ -129,7 +163,8 @@ static result run_ours(const terminal_kind& kind, const std::vector<frame>& fram
     long before = allocations;
     auto start = std::chrono::steady_clock::now();
     for (size_t i = 1; i < frames.size(); ++i) {
-        terminal_picture_render(frames[i].pixels.data(), 480, frames[i].rgb, size, out);
+        terminal_picture_render(frames[i].pixels.data(), 480, frames[i].rgb, size,
+                                tiles ? &frames[i].changed : nullptr, out);
         total += double(out.size());
         if (double(out.size()) > r.max_bytes)
             r.max_bytes = double(out.size());
@@ -227,12 +262,16 @@ int main(int argc, char** argv)
         {"sixel layers (xterm)", {picture_kind::sixel, colour_depth::direct, true, true}},
         {"kitty", {picture_kind::kitty, colour_depth::direct, true, false}},
     };
-    const int sizes[][2] = {{80, 25}, {200, 60}};
+    const int sizes[][2] = {{80, 25}, {200, 60}, {400, 120}};
     for (const auto& s : sizes)
         for (const mode& m : modes)
-            print(m.name, s[0], s[1], run_ours(m.kind, frames, s[0], s[1]));
+            print(m.name, s[0], s[1], run_ours(m.kind, frames, s[0], s[1], true));
+    // The same without the changed tiles: every frame resized whole.
+    for (const auto& s : sizes)
+        print("symbols truecolor whole", s[0], s[1],
+              run_ours(modes[0].kind, frames, s[0], s[1], false));
     chafa_set_n_threads(1);
-    for (const auto& s : sizes) {
+    for (const auto& s : {sizes[0], sizes[1]}) {
         print("chafa symbols (1 core)", s[0], s[1],
               run_chafa(CHAFA_PIXEL_MODE_SYMBOLS, frames, s[0], s[1]));
         print("chafa sixel (1 core)", s[0], s[1],

@@ -33,6 +33,57 @@ def lit(screen):
     return found
 
 
+# The quarters (1 top left, 2 top right, 4 bottom left, 8 bottom right)
+# each block glyph shows in the foreground colour.
+QUARTERS = {" ": 0, "\u2598": 1, "\u259d": 2, "\u2580": 3, "\u2596": 4, "\u258c": 5,
+            "\u259e": 6, "\u259b": 7, "\u2597": 8, "\u259a": 9, "\u2590": 10, "\u259c": 11,
+            "\u2584": 12, "\u2599": 13, "\u259f": 14, "\u2588": 15}
+
+
+def quarter_colours(screen):
+    """What each cell shows: the colour of each of its four quarters, so that
+    a glyph and its complement in swapped colours read the same."""
+    shown = []
+    fg = bg = "default"  # tmux carries colours from one line to the next
+    for line in screen:
+        row, pos = [], 0
+        # A last empty match takes the rest of the line, its colours kept.
+        for match in list(COLOUR.finditer(line)) + [None]:
+            for ch in line[pos:match.start() if match else len(line)]:
+                mask = QUARTERS.get(ch)
+                row.append((ch,) if mask is None else
+                           tuple(fg if mask >> q & 1 else bg for q in range(4)))
+            if match is None:
+                break
+            params = match.group(1).split(";") if match.group(1) else ["0"]
+            i = 0
+            while i < len(params):
+                p = params[i]
+                if p in ("38", "48") and i + 1 < len(params):
+                    n = 5 if params[i + 1] == "2" else 3
+                    value = ";".join(params[i + 1:i + n])
+                    if p == "38":
+                        fg = value
+                    else:
+                        bg = value
+                    i += n
+                    continue
+                if p in ("0", ""):
+                    fg = bg = "default"
+                elif p == "39":
+                    fg = "default"
+                elif p == "49":
+                    bg = "default"
+                elif p.isdigit() and (30 <= int(p) <= 37 or 90 <= int(p) <= 97):
+                    fg = p
+                elif p.isdigit() and (40 <= int(p) <= 47 or 100 <= int(p) <= 107):
+                    bg = p
+                i += 1
+            pos = match.end()
+        shown.append(row)
+    return shown
+
+
 def colours_of(screen):
     return set(re.findall(r"[34]8;5;(\d+)|[34]8;2;([\d;]+)", "\n".join(screen)))
 
@@ -85,6 +136,45 @@ class TerminalDisplay(unittest.TestCase):
                 self.assertEqual(run.ended(), {"status": 0, "modes_kept": True})
                 self.assertTrue(all(line.strip() == "" for line in run.term.screen()),
                                 "the text screen, cleared")
+                run.term.close()
+
+    def test_frames_of_changed_cells_leave_the_picture_a_whole_frame_draws(self):
+        # Paused, the screen drawn frame after frame from its changed cells
+        # is captured; a resize away and back draws the same screen whole.
+        for size in ((80, 25), (133, 41), (200, 60)):
+            with self.subTest(size=size):
+                run = PaneRun(self, "prismo", size=size, PRISMO_TERMINAL="symbols",
+                              COLORTERM="truecolor", **NO_DESKTOP)
+                run.wait_for_title()
+                run.term.send("x")
+                capture = lambda: run.term.tmux("capture-pane", "-p", "-e", "-N")
+
+                def drawn(_):
+                    return len(lit(capture().split("\n")[:size[1]])) > size[0] * size[1] // 20
+
+                self.assertTrue(run.term.wait_for(drawn, 30), capture())
+                run.term.send("p")
+                # Paused once two captures a moment apart agree.
+                steady = []
+
+                def still(_):
+                    now = quarter_colours(capture().split("\n")[:size[1]])
+                    same = steady == [now]
+                    steady[:] = [now]
+                    return same
+
+                self.assertTrue(run.term.wait_for(still), "the picture stops while paused")
+                before = steady[0]
+                run.term.tmux("resize-window", "-x", str(size[0] - 7), "-y", str(size[1] - 3))
+                shown = lambda: quarter_colours(capture().split("\n")[:size[1]])
+                self.assertTrue(run.term.wait_for(lambda _: shown() != before),
+                                "drawn again at the other size")
+                run.term.tmux("resize-window", "-x", str(size[0]), "-y", str(size[1]))
+                self.assertTrue(run.term.wait_for(lambda _: shown() == before),
+                                "drawn whole, the same picture:\n%s" % capture())
+                run.term.send("Space")
+                run.term.send("Escape")
+                self.assertEqual(run.ended(), {"status": 0, "modes_kept": True})
                 run.term.close()
 
 

@@ -2,6 +2,7 @@
 
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "displays/terminal/picture_fit.h"
@@ -19,10 +20,28 @@ struct screen_picture {
     uint32_t rgb[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
                         0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
                         0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+    // The tiles changed since the frame before, as the machine marks them.
+    tile_map changed{};
     void line(int x0, int y0, int x1, int y1, uint8_t colour)
     {
         raster_line(pixels.data(), W, int16_t(height), int16_t(x0), int16_t(y0), int16_t(x1),
                     int16_t(y1), colour);
+        tile_map marked;
+        tiles_wanted(true);
+        tiles_take(marked);
+        tiles_mark_line(int16_t(x0), int16_t(y0), int16_t(x1), int16_t(y1));
+        tiles_take(marked);
+        tiles_wanted(false);
+        for (int y = 0; y < tiles_down; ++y)
+            for (int w = 0; w < tile_words; ++w)
+                changed.rows[y][w] |= marked.rows[y][w];
+    }
+    // A frame taken: what changes next is marked afresh.
+    screen_picture taken()
+    {
+        screen_picture frame = *this;
+        changed = tile_map{};
+        return frame;
     }
 };
 
@@ -30,6 +49,14 @@ std::string render(const screen_picture& s, const terminal_size& size)
 {
     std::string out;
     terminal_picture_render(s.pixels.data(), s.height, s.rgb, size, out);
+    return out;
+}
+
+// With the frame's changed tiles, as the terminal display renders.
+std::string render_changed(const screen_picture& s, const terminal_size& size)
+{
+    std::string out;
+    terminal_picture_render(s.pixels.data(), s.height, s.rgb, size, &s.changed, out);
     return out;
 }
 
@@ -178,38 +205,51 @@ TEST(symbols, keep_a_line_when_two_cross_a_cell)
 
 // ---- frames after the first ----
 
-class later_frames : public testing::TestWithParam<size_case> {};
+class later_frames : public testing::TestWithParam<std::tuple<size_case, bool>> {};
 
-// Each frame sends only what changed; played in turn they leave the screen
-// as a whole drawing of the last frame would.
+// Each frame sends only what changed (found from the changed tiles, or by
+// comparing the whole screen); played in turn they leave the screen as a
+// whole drawing of the last frame would.
 TEST_P(later_frames, bring_the_screen_to_what_a_whole_frame_shows)
 {
-    const size_case& c = GetParam();
+    const size_case& c = std::get<0>(GetParam());
+    bool tiles = std::get<1>(GetParam());
     terminal_size size{c.cols, c.rows, c.px_w, c.px_h};
     terminal_screen running(c.cols, c.rows);
     terminal_picture_setup(symbols_in(c.depth, c.quarters));
     screen_picture s;
     std::vector<screen_picture> frames;
+    s.changed.all = true;
     for (int i = 0; i < 6; ++i) {
         s.line(20 * i, 0, 639 - 30 * i, 479, uint8_t(1 + i));
         s.line(0, 40 * i, 639, 479 - 25 * i, uint8_t(9 + i));
-        frames.push_back(s);
+        // Short lines, a tile or two, in the last frames.
+        s.line(300 + 7 * i, 200, 305 + 7 * i, 203, uint8_t(10 + i));
+        frames.push_back(s.taken());
     }
-    s.rgb[3] = 0x808000;  // a new palette
-    s.rgb[0] = 0x000020;  // the background takes part
-    frames.push_back(s);
+    s.line(5, 5, 6, 6, 12);
+    frames.push_back(s.taken());
+    frames.push_back(s.taken());  // nothing drawn
+    s.rgb[3] = 0x808000;          // a new palette
+    s.rgb[0] = 0x000020;          // the background takes part
+    s.changed.all = true;
+    frames.push_back(s.taken());
     s.pixels.assign(s.pixels.size(), 0);  // cleared
+    s.changed.all = true;
     s.line(100, 100, 200, 300, 15);
-    frames.push_back(s);
+    frames.push_back(s.taken());
     s.height = 350;  // another mode
+    s.changed.all = true;
     s.line(0, 349, 639, 0, 4);
-    frames.push_back(s);
+    frames.push_back(s.taken());
 
     for (size_t i = 0; i < frames.size(); ++i) {
-        std::string out = render(frames[i], size);
+        std::string out = tiles ? render_changed(frames[i], size) : render(frames[i], size);
         play(running, out);
         ASSERT_EQ(running.faults, "") << "frame " << i;
-        EXPECT_EQ(render(frames[i], size), "") << "frame " << i << " again";
+        if (!tiles) {
+            EXPECT_EQ(render(frames[i], size), "") << "frame " << i << " again";
+        }
 
         terminal_screen whole(c.cols, c.rows);
         terminal_picture_redraw_all();
@@ -218,6 +258,7 @@ TEST_P(later_frames, bring_the_screen_to_what_a_whole_frame_shows)
             EXPECT_LT(out.size(), all.size()) << "frame " << i;
         }
         play(whole, all);
+        // Drawn whole, the next frame has the whole picture to go from.
         for (int y = 0; y < c.rows; ++y)
             for (int x = 0; x < c.cols; ++x)
                 for (int q = 0; q < 4; ++q)
@@ -227,11 +268,16 @@ TEST_P(later_frames, bring_the_screen_to_what_a_whole_frame_shows)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(terminals, later_frames,
-                         testing::Values(size_case{80, 25, 0, 0, true, colour_depth::direct},
-                                         size_case{200, 60, 1600, 1020, true,
-                                                   colour_depth::indexed_256},
-                                         size_case{80, 25, 0, 0, false, colour_depth::indexed_16}));
+INSTANTIATE_TEST_SUITE_P(
+    terminals, later_frames,
+    testing::Combine(testing::Values(size_case{80, 25, 0, 0, true, colour_depth::direct},
+                                     size_case{200, 60, 1600, 1020, true,
+                                               colour_depth::indexed_256},
+                                     size_case{80, 25, 0, 0, false, colour_depth::indexed_16},
+                                     size_case{400, 120, 0, 0, true, colour_depth::direct},
+                                     size_case{37, 11, 0, 0, false, colour_depth::direct},
+                                     size_case{5, 3, 0, 0, true, colour_depth::direct}),
+                     testing::Bool()));
 
 TEST(symbols, draw_the_whole_terminal_again_when_it_changes_size)
 {
@@ -376,28 +422,34 @@ void PrintTo(const layers_case& c, std::ostream* out)
          << (c.layers ? "laid over " : "replacing cells ") << c.cols << "x" << c.rows;
 }
 
-class image_frames : public testing::TestWithParam<layers_case> {};
+class image_frames : public testing::TestWithParam<std::tuple<layers_case, bool>> {};
 
 // Later frames send less than the whole image and, laid over what the
 // terminal shows, make the image a whole frame would. Where the terminal
 // replaces whole cells of images, every image sent fills its cells.
 TEST_P(image_frames, add_up_to_the_whole_image)
 {
-    const layers_case& c = GetParam();
+    const layers_case& c = std::get<0>(GetParam());
+    bool tiles = std::get<1>(GetParam());
     terminal_kind kind{c.kind, colour_depth::direct, true, c.layers};
     terminal_size size{c.cols, c.rows, c.px_w, c.px_h};
     cell_grid grid = terminal_cells(c.cols, c.rows, c.px_w, c.px_h);
     terminal_picture_setup(kind);
     screen_picture s;
     std::vector<screen_picture> frames;
+    s.changed.all = true;
     for (int i = 0; i < 5; ++i) {
         s.line(30 * i, 0, 639 - 30 * i, 200 + 20 * i, uint8_t(1 + i));
-        frames.push_back(s);
+        frames.push_back(s.taken());
     }
+    s.line(600, 470, 639, 479, 9);  // the bottom right corner alone
+    frames.push_back(s.taken());
     s.rgb[2] = 0x123456;  // a new palette: all of it again
-    frames.push_back(s);
+    s.changed.all = true;
+    frames.push_back(s.taken());
     s.pixels.assign(s.pixels.size(), 0);
-    frames.push_back(s);
+    s.changed.all = true;
+    frames.push_back(s.taken());
 
     terminal_screen first(c.cols, c.rows);
     play(first, render(frames[0], size));
@@ -406,7 +458,7 @@ TEST_P(image_frames, add_up_to_the_whole_image)
     image_canvas canvas{whole_image.col,   whole_image.row,    grid.cell_w,       grid.cell_h,
                         whole_image.width, whole_image.height, whole_image.pixels};
     for (size_t i = 1; i < frames.size(); ++i) {
-        std::string out = render(frames[i], size);
+        std::string out = tiles ? render_changed(frames[i], size) : render(frames[i], size);
         terminal_screen later(c.cols, c.rows);
         play(later, out);
         ASSERT_EQ(later.faults, "") << "frame " << i;
@@ -430,7 +482,7 @@ TEST_P(image_frames, add_up_to_the_whole_image)
         }
         terminal_picture_redraw_all();
         std::string all = render(frames[i], size);
-        if (i < 5 && (c.layers || c.kind == picture_kind::sixel)) {
+        if (i < 6 && (c.layers || c.kind == picture_kind::sixel)) {
             EXPECT_LT(out.size(), all.size()) << "frame " << i;
         }
         terminal_screen fresh(c.cols, c.rows);
@@ -440,12 +492,15 @@ TEST_P(image_frames, add_up_to_the_whole_image)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(terminals, image_frames,
-                         testing::Values(layers_case{picture_kind::sixel, true, 80, 25, 640, 425},
-                                         layers_case{picture_kind::sixel, false, 80, 25, 640, 425},
-                                         layers_case{picture_kind::sixel, false, 200, 60, 0, 0},
-                                         layers_case{picture_kind::sixel, true, 100, 80, 800, 1280},
-                                         layers_case{picture_kind::kitty, false, 200, 60, 0, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    terminals, image_frames,
+    testing::Combine(testing::Values(layers_case{picture_kind::sixel, true, 80, 25, 640, 425},
+                                     layers_case{picture_kind::sixel, false, 80, 25, 640, 425},
+                                     layers_case{picture_kind::sixel, false, 200, 60, 0, 0},
+                                     layers_case{picture_kind::sixel, true, 100, 80, 800, 1280},
+                                     layers_case{picture_kind::sixel, true, 37, 13, 296, 260},
+                                     layers_case{picture_kind::kitty, false, 200, 60, 0, 0}),
+                     testing::Bool()));
 
 // Images are sent again only when the screen changed; the margins only
 // with the first.

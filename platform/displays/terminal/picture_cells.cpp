@@ -205,6 +205,8 @@ void draw_cells(const cell_frame& frame, std::string& out)
         shown.shown.assign(size_t(shown.cols) * size_t(shown.rows), cell{});
         shown.valid = false;
     }
+    // After a clear every cell is sent, whatever changed.
+    const uint8_t* dirty = shown.valid ? frame.dirty : nullptr;
     if (!shown.valid)
         for (cell& c : shown.shown)
             c = cell{no_colour, no_colour, 0};
@@ -220,7 +222,17 @@ void draw_cells(const cell_frame& frame, std::string& out)
     pen_state pen{no_colour, no_colour, -1, -1};
     char chunk[96];
     for (int y = 0; y < shown.rows; ++y) {
+        // Only the picture's dirty cells can differ: the margins stay black.
+        const uint8_t* row_dirty = nullptr;
+        if (dirty) {
+            if (y < place.row || y >= place.row + place.rows)
+                continue;
+            row_dirty = dirty + size_t(y - place.row) * size_t(place.cols);
+        }
         for (int x = 0; x < shown.cols; ++x) {
+            if (row_dirty &&
+                (x < place.col || x >= place.col + place.cols || !row_dirty[x - place.col]))
+                continue;
             bool inside = x >= place.col && x < place.col + place.cols && y >= place.row &&
                           y < place.row + place.rows;
             cell c = inside ? picture_cell(frame, x - place.col, y - place.row, background)

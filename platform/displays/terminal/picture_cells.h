@@ -20,6 +20,10 @@ struct cell_frame {
     bool quarters;
     picture_place place;
     int term_cols, term_rows;  // the margins round the picture are black
+    // place.cols by place.rows flags: the cells whose parts may have
+    // changed since the previous frame, the others left as they are shown;
+    // nullptr: every cell compared with what is shown.
+    const uint8_t* dirty;
 };
 
 // Appends to out what brings the terminal from the previous frame to this

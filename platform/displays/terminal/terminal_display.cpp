@@ -40,6 +40,8 @@ static bool open(int16_t, std::string& why)
     // second.
     heavy_frames = kind.picture == picture_kind::kitty ||
                    (kind.picture == picture_kind::sixel && !kind.image_layers);
+    // Only the cells over the screen's changed tiles are worked out anew.
+    tiles_wanted(true);
     tty_enter_alternate();
     last_size = tty_measure();
     drawn_at_count = tty_redraw_count();
@@ -52,6 +54,7 @@ static void close()
     if (!opened)
         return;
     opened = false;
+    tiles_wanted(false);
     tty_leave_alternate();
 }
 
@@ -76,8 +79,11 @@ static void present()
     }
     uint32_t rgb[16];
     display_palette(screen.palette, screen.ega_colours, rgb);
+    static tile_map changed;  // large: not on the stack
+    tiles_take(changed);
     terminal_picture_render(&screen.pixels[0][0], screen.height, rgb,
-                            terminal_size{size.cols, size.rows, size.px_w, size.px_h}, frame);
+                            terminal_size{size.cols, size.rows, size.px_w, size.px_h}, &changed,
+                            frame);
     if (!frame.empty())
         tty_write(frame.data(), frame.size());
 }

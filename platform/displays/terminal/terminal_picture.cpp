@@ -23,26 +23,48 @@ struct picture_state {
     uint32_t last_rgb[16] = {};
     int last_height = 0;
     terminal_size last_size{};
+    bool pixels_kept = false;  // last_pixels holds the last frame's pixels
+    scale_plan plan;
+    // The picture resized for the terminal, kept from frame to frame: a
+    // frame whose changed tiles are known resizes only what they reach.
     std::vector<uint8_t> scaled;
     std::vector<uint8_t> shown;  // the last image, for sending only what changed in it
+    std::vector<uint8_t> dirty;  // the cells (or image rows of cells) a frame changed
 };
 
 picture_state picture;
 
-bool same_as_last(const uint8_t* pixels, int height, const uint32_t rgb[16],
-                  const terminal_size& size)
+bool same_size(const terminal_size& size)
+{
+    const picture_state& p = picture;
+    return p.drawn && p.last_size.cols == size.cols && p.last_size.rows == size.rows &&
+           p.last_size.px_w == size.px_w && p.last_size.px_h == size.px_h;
+}
+
+// The terminal shows a frame of this size and these colours.
+bool same_frame(int height, const uint32_t rgb[16], const terminal_size& size)
 {
     const picture_state& p = picture;
     return p.drawn && p.last_height == height && p.last_size.cols == size.cols &&
            p.last_size.rows == size.rows && p.last_size.px_w == size.px_w &&
-           p.last_size.px_h == size.px_h && std::memcmp(p.last_rgb, rgb, sizeof p.last_rgb) == 0 &&
-           std::memcmp(p.last_pixels.data(), pixels, size_t(screen_w) * size_t(height)) == 0;
+           p.last_size.px_h == size.px_h && std::memcmp(p.last_rgb, rgb, sizeof p.last_rgb) == 0;
 }
 
-void remember(const uint8_t* pixels, int height, const uint32_t rgb[16], const terminal_size& size)
+bool same_as_last(const uint8_t* pixels, int height, const uint32_t rgb[16],
+                  const terminal_size& size)
+{
+    return same_frame(height, rgb, size) && picture.pixels_kept &&
+           std::memcmp(picture.last_pixels.data(), pixels, size_t(screen_w) * size_t(height)) == 0;
+}
+
+// keep: the pixels too, for a frame that comes without its changed tiles.
+void remember(const uint8_t* pixels, int height, const uint32_t rgb[16], const terminal_size& size,
+              bool keep)
 {
     picture_state& p = picture;
-    std::memcpy(p.last_pixels.data(), pixels, size_t(screen_w) * size_t(height));
+    if (keep)
+        std::memcpy(p.last_pixels.data(), pixels, size_t(screen_w) * size_t(height));
+    p.pixels_kept = keep;
     std::memcpy(p.last_rgb, rgb, sizeof p.last_rgb);
     p.last_height = height;
     p.last_size = size;
@@ -85,8 +107,19 @@ uint8_t* scaled_buffer(int width, int height)
     return picture.scaled.data();
 }
 
+bool any_tile(const tile_map& tiles)
+{
+    for (const auto& row : tiles.rows)
+        for (uint64_t word : row)
+            if (word)
+                return true;
+    return false;
+}
+
+// changed: the tiles changed since the frame the terminal shows, whose
+// resized picture is kept; nullptr: the whole picture resized anew.
 void render_symbols(const uint8_t* pixels, int height, const uint32_t rgb[16],
-                    const cell_grid& grid, std::string& out)
+                    const cell_grid& grid, const tile_map* changed, std::string& out)
 {
     const terminal_kind& kind = picture.kind;
     picture_place place = place_in_cells(grid);
@@ -95,29 +128,70 @@ void render_symbols(const uint8_t* pixels, int height, const uint32_t rgb[16],
     uint8_t* sub = scaled_buffer(sub_w, sub_h);
     bool background[16];
     background_entries(rgb, background);
-    scale_picture(pixels, screen_w, height, sub, sub_w, sub_h, background);
+    plan_scale(picture.plan, screen_w, height, sub_w, sub_h);
+    const uint8_t* dirty = nullptr;
+    if (!changed) {
+        scale_part(pixels, picture.plan, sub, 0, sub_w, 0, sub_h, background);
+    } else {
+        picture.dirty.assign(size_t(place.cols) * size_t(place.rows), 0);
+        int runs[2 * changed_runs_most];
+        for (int row = 0; row < place.rows; ++row) {
+            int count = changed_columns(picture.plan, *changed, 2 * row, 2 * row + 2, runs);
+            uint8_t* row_dirty = picture.dirty.data() + size_t(row) * size_t(place.cols);
+            uint8_t* top = sub + size_t(2 * row) * size_t(sub_w);
+            uint8_t* bottom = top + sub_w;
+            for (int i = 0; i < count; ++i) {
+                int first = runs[2 * i] / across;
+                int last = (runs[2 * i + 1] + across - 1) / across;
+                int from = first * across, n = (last - first) * across;
+                // A cell whose parts come out as before is left alone: a
+                // line drawn again over its own colour changes nothing.
+                uint8_t before[2 * tiles_across * tile_size * 2];
+                bool kept = n <= int(sizeof before / 2);
+                if (kept) {
+                    std::memcpy(before, top + from, size_t(n));
+                    std::memcpy(before + n, bottom + from, size_t(n));
+                }
+                scale_part(pixels, picture.plan, sub, from, from + n, 2 * row, 2 * row + 2,
+                           background);
+                for (int cell = first; cell < last; ++cell) {
+                    int at = (cell - first) * across;
+                    row_dirty[cell] = !kept ||
+                                      std::memcmp(before + at, top + from + at, size_t(across)) ||
+                                      std::memcmp(before + n + at, bottom + from + at,
+                                                  size_t(across));
+                }
+            }
+        }
+        dirty = picture.dirty.data();
+    }
     uint32_t colour[16];
     terminal_colours(rgb, kind.depth, colour);
-    cell_frame frame{sub, rgb, colour, kind.depth, kind.quarters, place, grid.cols, grid.rows};
+    cell_frame frame{sub,   rgb,       colour,    kind.depth, kind.quarters,
+                     place, grid.cols, grid.rows, dirty};
     draw_cells(frame, out);
 }
 
 // The sixel image, or after the first only the text rows of it whose
 // pixels changed, each run of them as an image of its own: a new image
 // covers what an old one showed in its cells, on terminals that composite
-// images and on those that keep one image a cell alike.
+// images and on those that keep one image a cell alike. row_dirty, when
+// not null, tells the rows whose pixels may have changed.
 void append_sixel_rows(const uint8_t* image, int width, int height, const uint32_t rgb[16],
-                       const picture_place& place, int cell_h, bool all, std::string& out)
+                       const picture_place& place, int cell_h, bool all, const uint8_t* row_dirty,
+                       std::string& out)
 {
     size_t row_bytes = size_t(width) * size_t(cell_h);
     size_t size = size_t(width) * size_t(height);
-    if (picture.shown.size() < size)
-        picture.shown.resize(size);
     const uint8_t* before = picture.shown.data();
     auto changed = [&](int row) {
+        if (all)
+            return true;
+        if (row_dirty && !row_dirty[row])
+            return false;
         size_t first = size_t(row) * row_bytes;
         size_t n = first + row_bytes > size ? size - first : row_bytes;
-        return all || std::memcmp(image + first, before + first, n) != 0;
+        return std::memcmp(image + first, before + first, n) != 0;
     };
     for (int row = 0; row < place.rows;) {
         if (!changed(row)) {
@@ -135,8 +209,46 @@ void append_sixel_rows(const uint8_t* image, int width, int height, const uint32
     }
 }
 
+// Resizes into image the parts the changed tiles reach, in bands of band_h
+// rows (an image's text rows), and copies them to shown as well once sent:
+// marks the bands in picture.dirty; false when nothing changed.
+bool scale_changed_bands(const uint8_t* pixels, const tile_map& changed, uint8_t* image, int band_h,
+                         const bool background[16])
+{
+    const scale_plan& plan = picture.plan;
+    int bands = (plan.dst_h + band_h - 1) / band_h;
+    picture.dirty.assign(size_t(bands), 0);
+    bool any = false;
+    int runs[2 * changed_runs_most];
+    for (int band = 0; band < bands; ++band) {
+        int top = band * band_h;
+        int bottom = top + band_h < plan.dst_h ? top + band_h : plan.dst_h;
+        int count = changed_columns(plan, changed, top, bottom, runs);
+        for (int i = 0; i < count; ++i)
+            scale_part(pixels, plan, image, runs[2 * i], runs[2 * i + 1], top, bottom, background);
+        picture.dirty[size_t(band)] = count > 0;
+        any = any || count > 0;
+    }
+    return any;
+}
+
+// The shown image brought up to image in the bands that changed.
+void copy_changed_bands(const uint8_t* image, int band_h)
+{
+    const scale_plan& plan = picture.plan;
+    size_t band_bytes = size_t(plan.dst_w) * size_t(band_h);
+    size_t size = size_t(plan.dst_w) * size_t(plan.dst_h);
+    for (size_t band = 0; band < picture.dirty.size(); ++band) {
+        if (!picture.dirty[band])
+            continue;
+        size_t first = band * band_bytes;
+        size_t n = first + band_bytes > size ? size - first : band_bytes;
+        std::memcpy(picture.shown.data() + first, image + first, n);
+    }
+}
+
 void render_image(const uint8_t* pixels, int height, const uint32_t rgb[16], const cell_grid& grid,
-                  bool whole, std::string& out)
+                  bool whole, const tile_map* changed, std::string& out)
 {
     const terminal_kind& kind = picture.kind;
     bool sixel = kind.picture == picture_kind::sixel;
@@ -154,26 +266,53 @@ void render_image(const uint8_t* pixels, int height, const uint32_t rgb[16], con
         image_h = (width * 3 + 2) / 4;
     }
     uint8_t* image = scaled_buffer(width, image_h);
+    size_t size = size_t(width) * size_t(image_h);
+    if (picture.shown.size() < size)
+        picture.shown.resize(size);
     bool background[16];
     background_entries(rgb, background);
-    scale_picture(pixels, screen_w, height, image, width, image_h, background);
+    plan_scale(picture.plan, screen_w, height, width, image_h);
+    // Bands of text rows for sixels, whose rows are sent by the text row.
+    int band_h = sixel ? grid.cell_h : tile_size;
+    bool part = changed != nullptr && !whole;
+    if (part) {
+        if (!scale_changed_bands(pixels, *changed, image, band_h, background))
+            return;
+    } else {
+        scale_part(pixels, picture.plan, image, 0, width, 0, image_h, background);
+    }
     if (whole)
         append_black_screen(out, grid, kind.depth);
     bool same_colours = std::memcmp(picture.last_rgb, rgb, sizeof picture.last_rgb) == 0;
-    size_t size = size_t(width) * size_t(image_h);
     if (sixel && kind.image_layers && !whole && same_colours) {
-        if (std::memcmp(image, picture.shown.data(), size) != 0) {
-            append_cursor_to(out, place.col, place.row);
-            append_sixel_changes(image, picture.shown.data(), width, image_h, rgb, out);
+        // Only the text rows that changed are looked at and sent.
+        int first = 0, end = place.rows;
+        if (part) {
+            while (first < end && !picture.dirty[size_t(first)])
+                ++first;
+            while (end > first && !picture.dirty[size_t(end - 1)])
+                --end;
+        }
+        int top = first * grid.cell_h;
+        int bottom = end * grid.cell_h < image_h ? end * grid.cell_h : image_h;
+        size_t from = size_t(top) * size_t(width);
+        size_t n = size_t(bottom - top) * size_t(width);
+        if (top < bottom && std::memcmp(image + from, picture.shown.data() + from, n) != 0) {
+            append_cursor_to(out, place.col, place.row + first);
+            append_sixel_changes(image + from, picture.shown.data() + from, width, bottom - top,
+                                 rgb, out);
         }
     } else if (sixel) {
         append_sixel_rows(image, width, image_h, rgb, place, grid.cell_h, whole || !same_colours,
-                          out);
+                          part ? picture.dirty.data() : nullptr, out);
     } else {
         append_cursor_to(out, place.col, place.row);
         append_kitty(image, width, image_h, rgb, place.cols, place.rows, out);
     }
-    picture.scaled.swap(picture.shown);
+    if (part)
+        copy_changed_bands(image, band_h);
+    else
+        std::memcpy(picture.shown.data(), image, size);
 }
 
 }  // namespace
@@ -191,23 +330,35 @@ void terminal_picture_redraw_all()
 }
 
 void terminal_picture_render(const uint8_t* pixels, int height, const uint32_t rgb[16],
-                             const terminal_size& size, std::string& out)
+                             const terminal_size& size, const tile_map* changed, std::string& out)
 {
     out.clear();
-    if (height < 1 || height > largest_h)
+    if (height < 1 || height > largest_h) {
+        picture.drawn = false;  // the tiles taken for it are lost
         return;
-    if (same_as_last(pixels, height, rgb, size))
+    }
+    // The changed tiles stand for the pixels only over a frame the terminal
+    // shows in the same size and colours; else the picture is made whole.
+    bool same = same_frame(height, rgb, size);
+    const tile_map* part = changed && !changed->all && same ? changed : nullptr;
+    if (part && !any_tile(*part))
         return;
-    const terminal_size& last = picture.last_size;
-    bool whole = !picture.drawn || last.cols != size.cols || last.rows != size.rows ||
-                 last.px_w != size.px_w || last.px_h != size.px_h;
+    if (!changed && same_as_last(pixels, height, rgb, size))
+        return;
+    bool whole = !same_size(size);
     cell_grid grid = terminal_cells(size.cols, size.rows, size.px_w, size.px_h);
     if (picture.kind.picture == picture_kind::symbols) {
         if (whole)
             forget_cells();
-        render_symbols(pixels, height, rgb, grid, out);
+        render_symbols(pixels, height, rgb, grid, part, out);
     } else {
-        render_image(pixels, height, rgb, grid, whole, out);
+        render_image(pixels, height, rgb, grid, whole, part, out);
     }
-    remember(pixels, height, rgb, size);
+    remember(pixels, height, rgb, size, changed == nullptr);
+}
+
+void terminal_picture_render(const uint8_t* pixels, int height, const uint32_t rgb[16],
+                             const terminal_size& size, std::string& out)
+{
+    terminal_picture_render(pixels, height, rgb, size, nullptr, out);
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "screen/screen.h"
 #include "terminal_kind.h"
 
 // How pictures are drawn from now on (detect_terminal tells what the
@@ -25,6 +26,12 @@ struct terminal_size {
 // symbols send only the cells changed since the previous frame; out is
 // left empty when nothing changed at all. Once sizes are steady no frame
 // allocates, out keeping its capacity.
+// changed: the screen's tiles changed since the previous frame rendered
+// (tiles_take), so that only the cells and image rows they reach are
+// worked out again; nullptr when not known, the whole screen then compared
+// with the previous frame's.
+void terminal_picture_render(const uint8_t* pixels, int height, const uint32_t rgb[16],
+                             const terminal_size& size, const tile_map* changed, std::string& out);
 void terminal_picture_render(const uint8_t* pixels, int height, const uint32_t rgb[16],
                              const terminal_size& size, std::string& out);
 
