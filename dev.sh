@@ -23,15 +23,17 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 # console-setup-linux: the VGA's character shapes for the text screen in a window.
+# libwayland-dev: the look at a Wayland compositor before SDL's driver is let at it.
 build_packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev zlib1g-dev libdeflate-dev libx11-dev
-                libchafa-dev console-setup-linux)
+                libchafa-dev console-setup-linux libwayland-dev)
 # openbox: a window manager, for the window's full screen under Xvfb;
 # xscreensaver and python3-xlib: the programs as a screensaver's hacks, in a
 # window another program made.
 # clang-format-14: the house style (.clang-format), checked first.
+# weston: a Wayland compositor, nested in Xvfb and headless.
 test_packages=(googletest libgtest-dev tmux xvfb xauth xdotool xterm imagemagick python3
                openbox clang-14 libclang-rt-14-dev llvm-14 xscreensaver python3-xlib
-               clang-format-14 lintian desktop-file-utils)
+               clang-format-14 lintian desktop-file-utils weston)
 # dpkg-dev: dpkg-shlibdeps, the package's dependencies read from the programs;
 # file: how cpack finds the programs among the files. cpack writes the
 # files' owners as root itself, so no fakeroot.

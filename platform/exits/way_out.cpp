@@ -30,8 +30,10 @@ static bool shut_down(const std::string& words)
     // took (the window closes, the terminal's main screen comes back).
     gallery_progress_erase();
     display().shutdown();
-    // The last words below the text screen, on a line of their own.
+    // The last words below the text screen, on a line of their own, after
+    // what the user should know of how the run went.
     console_finish();
+    say_remarks();
     if (!words.empty())
         say(words);
     // Every finished figure is on the disk before the run ends.

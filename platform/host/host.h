@@ -4,6 +4,7 @@
 //   monotonic.h      time that only goes forward, for pacing and waits
 //   program_name.h   the program's own name, for messages and files
 //   quoted_value.h   a value as a one-line message shows it
+//   run_remarks.h    lines about how the run went, said once it is over
 //   error_text.h     the system's words for an error number, on any thread
 //   waiting.h        waiting for input: in the kernel, or handing a page's browser its turn
 #pragma once
@@ -12,5 +13,6 @@
 #include "host/monotonic.h"
 #include "host/program_name.h"
 #include "host/quoted_value.h"
+#include "host/run_remarks.h"
 #include "host/tty.h"
 #include "host/waiting.h"

@@ -43,11 +43,13 @@ static void use(const display_entry* entry)
     entry->device->start({settings.drawing, settings.screensaver_window, display_lost});
 }
 
-bool fall_back_display()
+bool fall_back_display(const std::string& why)
 {
     const display_entry* next = settings.display ? nullptr : next_display(chosen, situation);
     if (!next)
         return false;
+    remark_at_end("the " + std::string(chosen->name) + " could not open (" + why + "); the " +
+                  next->name + " display took its place");
     display().shutdown();
     text_shown = false;
     use(next);

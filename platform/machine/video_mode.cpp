@@ -53,7 +53,7 @@ int16_t set_video_mode(int16_t mode)
     // their own before drawing, so black is as good as any.
     std::memset(screen.palette, 0, sizeof screen.palette);
     if (!display().open(height, refusal) &&
-        !(fall_back_display() && display().open(height, refusal)))
+        !(fall_back_display(refusal) && display().open(height, refusal)))
         return 0;
     refusal.clear();
     graphics = true;

@@ -72,22 +72,50 @@ void text_view_cleared()
     drawn_at_count = -1;  // drawn afresh, from a cleared terminal, at the next sync
 }
 
-static bool too_small()
+// A cell that shows something: not a blank.
+static bool holds_text(const text_cell& cell)
 {
-    return extent.cols < text_columns || extent.rows < text_rows;
+    return cell.code != 0 && cell.code != ' ' && cell.code != 255;
 }
 
+// Whether a row or column the terminal lacks holds text: a title on rows
+// 4-18 shows whole in 80x24, and then nothing is said.
+static bool text_cut(const text_screen& screen)
+{
+    if (extent.cols >= text_columns && extent.rows >= text_rows)
+        return false;
+    for (int r = 0; r < text_rows; ++r)
+        for (int c = r < extent.rows ? extent.cols : 0; c < text_columns; ++c)
+            if (holds_text(screen.cells[r][c]))
+                return true;
+    return false;
+}
+
+// On the terminal's last row, the size needed first, all cut to the
+// terminal's width.
 static void show_note()
 {
     char note[128];
-    std::snprintf(note, sizeof note, "terminal too small: %dx%d, the text screen needs 80x25",
-                  extent.cols, extent.rows);
+    std::snprintf(note, sizeof note, "%dx%d needed: terminal too small (%dx%d)", text_columns,
+                  text_rows, extent.cols, extent.rows);
     note[extent.cols < int(sizeof note) - 1 ? extent.cols : sizeof note - 1] = '\0';
     move_to(extent.rows - 1, 0);
     put("\x1b[7m");
     put(note);
     put("\x1b[0m\x1b[K");
     note_shown = true;
+}
+
+// The note's row shows the text screen again.
+static void end_note()
+{
+    move_to(extent.rows - 1, 0);
+    put("\x1b[K");
+    int row = extent.rows - 1;
+    if (row < text_rows)
+        for (int c = 0; c < text_columns; ++c)
+            shown.cells[row][c] = text_cell{' ', shown.cells[row][c].attribute};
+    note_shown = false;
 }
 
 void text_view_sync(const text_screen& screen)
@@ -100,8 +128,12 @@ void text_view_sync(const text_screen& screen)
         put("\x1b[0m\x1b[H\x1b[2J");
         forget_shown();
     }
-    bool small = too_small();
-    int rows = small ? (extent.rows < text_rows + 1 ? extent.rows - 1 : text_rows) : text_rows;
+    bool cut = text_cut(screen);
+    if (!cut && note_shown)
+        end_note();
+    int rows = extent.rows < text_rows ? extent.rows : text_rows;
+    if (cut && rows == extent.rows)
+        --rows;  // the last row is the note's
     int columns = extent.cols < text_columns ? extent.cols : text_columns;
     for (int r = 0; r < rows; ++r) {
         int first = 0;
@@ -118,7 +150,7 @@ void text_view_sync(const text_screen& screen)
             shown.cells[r][c] = screen.cells[r][c];
         }
     }
-    if (small && !note_shown)
+    if (cut && !note_shown)
         show_note();
     int row = screen.cursor_row < rows ? screen.cursor_row : rows - 1;
     int column = screen.cursor_column < columns ? screen.cursor_column : columns - 1;

@@ -47,6 +47,27 @@ class TextScreen(unittest.TestCase):
                 self.assertEqual(term.cursor(), cursor)
                 self.ends(term)
 
+    def test_a_terminal_says_it_is_too_small_only_where_it_cuts_text(self):
+        # The title's text is on rows 4-18, up to column 61 (counted from 1).
+        cases = [((80, 24), None), ((62, 18), None),
+                 ((80, 17), "80x25 needed: terminal too small (80x17)"),
+                 ((60, 25), "80x25 needed: terminal too small (60x25)"),
+                 ((40, 12), "80x25 needed: terminal too small (40x12)"),
+                 ((20, 12), "80x25 needed: termin")]
+        for (width, height), note in cases:
+            with self.subTest(size=(width, height)):
+                term = self.shell("prismo", width=width, height=height)
+                if note is None:
+                    self.assertTrue(self.title_shown(term, "prismo"), term.screen())
+                    self.assertTrue(term.wait_for(lambda s: "Report problems" in s[11]))
+                    colours = term.tmux("capture-pane", "-p", "-e")
+                    self.assertNotIn("\x1b[7m", colours, "nothing in reverse video")
+                    self.assertNotIn("small", "\n".join(term.screen()))
+                else:
+                    self.assertTrue(term.wait_for(lambda s: s[height - 1] == note), term.screen())
+                    self.assertTrue(all(len(line) <= width for line in term.screen()))
+                term.close()
+
     def test_a_small_terminal_shows_the_top_left_and_says_so(self):
         term = self.shell("prismo", width=40, height=10)
         self.assertTrue(term.wait_for(lambda s: "too small" in s[9]), term.screen())

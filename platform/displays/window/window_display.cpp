@@ -16,6 +16,7 @@
 #include "screen/screen.h"
 #include "screensaver_window.h"
 #include "text/text.h"
+#include "wayland_probe.h"
 #include "window_frame.h"
 #include "window_keys.h"
 #include "window_output.h"
@@ -65,23 +66,72 @@ static bool asked_driver()
     return named && *named;
 }
 
+static const char* named(const char* variable)
+{
+    const char* value = std::getenv(variable);
+    return value && *value ? value : nullptr;
+}
+
+// Why the Wayland compositor was passed over (it lacks what SDL needs),
+// for this start.
+static std::string wayland_passed_over;
+
 // What SDL looked for in turn and did not reach, as the user named it: the
 // desktop in DISPLAY (X11) and WAYLAND_DISPLAY, else a console's graphics
 // device (KMS/DRM).
 static std::string nothing_reached()
 {
-    const char* x = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const char* x = named("DISPLAY");
+    const char* wayland = named("WAYLAND_DISPLAY");
     std::string missed;
-    if (x && *x)
+    if (x)
         missed = "no X server answers at DISPLAY=" + quoted_value(x);
-    if (wayland && *wayland)
+    if (!wayland_passed_over.empty())
+        missed += (missed.empty() ? "" : ", ") + wayland_passed_over;
+    else if (wayland)
         missed += (missed.empty() ? "" : ", ") +
                   ("no Wayland compositor answers at WAYLAND_DISPLAY=" + quoted_value(wayland));
     if (missed.empty())
         missed = "no desktop named (DISPLAY, WAYLAND_DISPLAY) and no console graphics device "
                  "(/dev/dri) to use";
     return missed;
+}
+
+// SDL may come to its Wayland driver: asked for it, or asked for none
+// (SDL 2 tries X11 first, and Wayland where no X server answers).
+static bool wayland_may_be_tried()
+{
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    return asked && *asked ? !std::strcmp(asked, "wayland") : true;
+}
+
+// SDL's Wayland driver is kept from a compositor it cannot work with: the
+// window goes through X (XWayland) where DISPLAY names a server, for this
+// start, and says so at the end; else it cannot open, and why says so.
+static bool keep_off_unfit_wayland(std::string& why)
+{
+    wayland_passed_over.clear();
+    if (!wayland_may_be_tried() || wayland_probe(wayland_passed_over) != wayland_fitness::unfit)
+        return true;
+    const char* x = named("DISPLAY");
+    if (asked_driver() || !x) {
+        why = wayland_passed_over;
+        return false;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    remark_at_end(wayland_passed_over +
+                  "; the window is shown through X at DISPLAY=" + quoted_value(x));
+    return true;
+}
+
+// The desktop's name for the window (Wayland's app id, X11's WM_CLASS) is
+// the program's, as its desktop entry's StartupWMClass says, whatever the
+// file is called; SDL 2.26 reads it from the environment only.
+static void name_the_window_class()
+{
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", program_name(), 0);
+    setenv("SDL_VIDEO_X11_WMCLASS", program_name(), 0);
+    SDL_SetHint(SDL_HINT_APP_NAME, program_name());
 }
 
 static bool init_video(std::string& why)
@@ -92,8 +142,14 @@ static bool init_video(std::string& why)
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    quiet_stderr quiet;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    name_the_window_class();
+    quiet_stderr quiet;  // libwayland's too, as it looks for the compositor
+    if (!keep_off_unfit_wayland(why))
+        return false;
+    int failed = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    if (!wayland_passed_over.empty())
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (failed != 0) {
         why = asked_driver() ? SDL_GetError() : nothing_reached();
         return false;
     }
@@ -124,11 +180,19 @@ static bool x_events_queued()
     return x_display && XEventsQueued(x_display, QueuedAlready) > 0;
 }
 
+// The Wayland connection under the window, where it is on Wayland: SDL
+// ends the run as if closed when the compositor goes, so it is asked.
+static void* wayland_connection = nullptr;
+
 static void wake_on_events()
 {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+    if (!SDL_GetWindowWMInfo(window, &info))
+        return;
+    if (info.subsystem == SDL_SYSWM_WAYLAND)
+        wayland_connection = info.info.wl.display;
+    if (info.subsystem != SDL_SYSWM_X11)
         return;
     x_display = info.info.x11.display;
     set_display_wake({ConnectionNumber(x_display), x_events_queued});
@@ -212,6 +276,7 @@ static void destroy()
         window_frame_forget();
     set_display_wake({-1, nullptr});
     x_display = nullptr;
+    wayland_connection = nullptr;
     output_close();
     if (window)
         SDL_DestroyWindow(window);
@@ -335,6 +400,10 @@ static bool pump()
         }
         window_frame_event(window, event);
     }
+    // The compositor went away, or dropped the program: as when the X
+    // server goes.
+    if (closing && wayland_connection_broken(wayland_connection))
+        lost("lost the connection to the Wayland compositor");
     window_frame_tick(window, graphics);
     // The text screen is shown as the program writes it.
     if (!graphics && text_home && console_changes() != text_shown_at)

@@ -1,0 +1,263 @@
+"""Both programs on Wayland, under a real compositor (Weston): nested in an
+X server (its x11 backend has a seat, and the X screen shows what Weston
+shows), the window is a Wayland one and its keys come through Weston;
+under Weston's headless backend (no seat), where SDL's Wayland driver
+cannot work, another display takes its place, and says why."""
+import os
+import subprocess
+import unittest
+
+from support import PaneRun, binary, clean_env, read_ppm, temp_dir, wait_for_file, wait_until
+from test_launcher import title_rows
+from xserver import XServer
+
+# Weston's background, a colour the programs never show: what is not
+# this is the window.
+BACKGROUND = b"\x30\x60\x90"
+GREY = b"\xaa\xaa\xaa"  # the text screen's colour
+# The output nested in the 1280x1024 X screen.
+OUTPUT = (1280, 1000)
+SOCKET = "prismo-wayland"
+
+
+class Weston:
+    """A Weston of the test's own, with a runtime folder of its own, up once
+    its socket is there."""
+
+    def __init__(self, test, backend, x=None):
+        self.runtime = temp_dir(test)
+        os.chmod(self.runtime, 0o700)
+        self.log = os.path.join(self.runtime, "weston.log")
+        config = os.path.join(self.runtime, "weston.ini")
+        with open(config, "w") as f:
+            f.write("[core]\nidle-time=0\n[shell]\nbackground-color=0xff%s\n"
+                    "panel-position=none\nlocking=false\n" % BACKGROUND.hex())
+        env = clean_env(XDG_RUNTIME_DIR=self.runtime)
+        env.pop("WAYLAND_DISPLAY", None)
+        env.pop("DISPLAY", None)
+        if x:
+            env["DISPLAY"] = x.display
+        # The protocol is logged: what the program asks of the compositor.
+        self.process = subprocess.Popen(
+            ["weston", "--backend=%s-backend.so" % backend, "--socket=" + SOCKET,
+             "--config=" + config, "--width=%d" % OUTPUT[0], "--height=%d" % OUTPUT[1],
+             "--logger-scopes=log,proto", "--log=" + self.log],
+            env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL)
+        test.addCleanup(self.stop)
+        socket = os.path.join(self.runtime, SOCKET)
+        if not wait_until(lambda: os.path.exists(socket), alive=self.process):
+            raise AssertionError("Weston did not come up:\n" + self.said())
+
+    def said(self):
+        if not os.path.exists(self.log):
+            return ""
+        with open(self.log, errors="replace") as f:
+            return f.read()
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+        self.process.wait(10)
+
+    def env(self, **settings):
+        """A program's environment on this compositor alone: no X server."""
+        env = clean_env(WAYLAND_DISPLAY=SOCKET, XDG_RUNTIME_DIR=self.runtime, **settings)
+        env.pop("DISPLAY", None)
+        env.pop("SDL_VIDEODRIVER", None)
+        return env
+
+
+def window_box(picture):
+    """(left, top, width, height) of what is not Weston's background, the
+    pointer left out (rows and columns with fewer than 64 such pixels)."""
+    width, height, pixels = picture
+
+    def other(x, y):
+        return pixels[(y * width + x) * 3:(y * width + x) * 3 + 3] != BACKGROUND
+
+    rows = [y for y in range(height) if sum(other(x, y) for x in range(0, width, 2)) >= 32]
+    columns = [x for x in range(width) if sum(other(x, y) for y in range(0, height, 2)) >= 32]
+    if not rows or not columns:
+        return None
+    return columns[0], rows[0], columns[-1] + 1 - columns[0], rows[-1] + 1 - rows[0]
+
+
+def shown(picture, size=None):
+    """A window of that size (any at the screen's 4:3 shape, at least
+    640x480, when not given) is on Weston's output, and no more."""
+    box = window_box(picture)
+    if box is None:
+        return False
+    if size:
+        return box[2:] == size
+    width, height = box[2:]
+    return width >= 640 and width * 3 == height * 4 and box[2:] != OUTPUT
+
+
+def part(picture, box):
+    width, _, pixels = picture
+    left, top, w, h = box
+    rows = [pixels[((top + y) * width + left) * 3:((top + y) * width + left + w) * 3]
+            for y in range(h)]
+    return w, h, b"".join(rows)
+
+
+def text_rows_lit(picture):
+    """For each of the 25 text rows, whether any pixel in it is light grey."""
+    width, height, pixels = picture
+    return [any(pixels[(y * width + x) * 3:(y * width + x) * 3 + 3] == GREY
+                for y in range(row * height // 25, (row + 1) * height // 25)
+                for x in range(0, width, 2))
+            for row in range(25)]
+
+
+def colours(picture):
+    pixels = picture[2]
+    return {pixels[i:i + 3] for i in range(0, len(pixels), 3 * 97)}
+
+
+class NestedWeston(unittest.TestCase):
+    """Weston in a window of an X server; the programs see only Weston."""
+
+    def setUp(self):
+        self.x = XServer(self)
+        self.weston = Weston(self, "x11", self.x)
+        # Weston names its window in a way xdotool's --name does not read.
+        def output_window():
+            found = self.x.run("xdotool", "search", "--onlyvisible", "--class",
+                               "^Weston Compositor$")
+            return found.stdout.split()[0] if found.stdout.split() else None
+
+        self.screen = wait_until(output_window, alive=self.weston.process)
+        self.assertIsNotNone(self.screen, "Weston's output in the X server")
+        self.folder = temp_dir(self)
+        self.shot = os.path.join(self.folder, "shot.ppm")
+
+    def start(self, program):
+        """The program as a launcher starts it: no terminal, so the window
+        shows the title too, and keys come from the window alone."""
+        self.status = os.path.join(self.folder, "status")
+        self.err = os.path.join(self.folder, "err")
+        script = "%s > %s/out 2> %s; echo $? > %s" % (binary(program), self.folder, self.err,
+                                                      self.status)
+        process = subprocess.Popen(["setsid", "sh", "-c", script], stdin=subprocess.DEVNULL,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                   env=self.weston.env())
+        self.addCleanup(process.wait, 10)
+
+    def look_until(self, wanted, what):
+        """The X screen, looked at until wanted(picture) holds."""
+        picture = self.x.look_until(self.screen, self.shot, lambda p, _: wanted(p))
+        self.assertIsNotNone(picture, what + "; Weston said:\n" + self.weston.said()[-3000:])
+        return picture
+
+    def key(self, *keys):
+        self.x.key(self.screen, *keys)
+
+    def test_title_figures_full_screen_and_esc_in_a_wayland_window(self):
+        for program in ("prismo", "vgaprism"):
+            with self.subTest(program=program):
+                self.run_once(program)
+
+    def run_once(self, program):
+        self.start(program)
+
+        def title(picture):
+            return shown(picture) and \
+                text_rows_lit(part(picture, window_box(picture))) == title_rows(program)
+
+        picture = self.look_until(title, "the title in a 4:3 window")
+        box = window_box(picture)
+        said = self.weston.said()
+        self.assertIn('set_app_id("%s")' % program, said, "the app id is the program's name")
+        self.assertIn('set_title("%s")' % program, said)
+        # The key through Weston's seat to the program.
+        self.key("space")
+        self.look_until(lambda p: window_box(p) == box and len(colours(part(p, box))) > 4,
+                        "a many-coloured figure in the same window")
+        self.key("alt+Return")
+        self.look_until(lambda p: window_box(p) == (0, 0) + OUTPUT and len(colours(p)) > 4,
+                        "Alt+Enter: the figures fill Weston's output")
+        self.assertIn("set_fullscreen", self.weston.said())
+        self.key("alt+Return")
+        self.look_until(lambda p: shown(p, box[2:]), "Alt+Enter again: the window as it was")
+        self.key("Escape")
+        self.assertEqual(wait_for_file(self.status, 30), "0\n")
+        with open(self.err) as f:
+            self.assertEqual(f.read(), "", "nothing passed over, nothing lost")
+        self.look_until(lambda p: window_box(p) is None, "ESC: the window is gone")
+
+    def test_the_compositor_going_away_ends_the_run_as_a_lost_display(self):
+        self.start("prismo")
+        self.look_until(shown, "the window")
+        self.weston.stop()
+        self.assertEqual(wait_for_file(self.status, 30), "1\n")
+        with open(self.err) as f:
+            self.assertEqual(f.read(), "prismo: lost the connection to the Wayland compositor\n")
+
+
+class HeadlessWeston(unittest.TestCase):
+    """A compositor with no seat: SDL's Wayland driver would crash there."""
+
+    def setUp(self):
+        self.weston = Weston(self, "headless")
+        self.passed_over = 'the Wayland compositor at WAYLAND_DISPLAY="%s" has no seat (wl_seat)' \
+            % SOCKET
+
+    def test_from_a_terminal_the_terminal_draws_and_says_why(self):
+        for program in ("prismo", "vgaprism"):
+            with self.subTest(program=program):
+                # DISPLAY empty: tmux's server would otherwise pass on the caller's.
+                env = self.weston.env(DISPLAY="")
+                run = PaneRun(self, program, **{k: v for k, v in env.items()
+                                                if k in ("WAYLAND_DISPLAY", "XDG_RUNTIME_DIR",
+                                                         "DISPLAY")})
+                run.wait_for_title()
+                run.term.send("Space")
+                # The terminal display's picture: the text screen gives way.
+                self.assertTrue(run.term.wait_for(lambda s: "R A Z E D" not in s[3], 30),
+                                run.term.screen())
+                run.term.send("Escape")
+                ended = run.ended()
+                self.assertEqual(ended["status"], 0, "no crash")
+                self.assertTrue(ended["modes_kept"])
+                joined = run.term.tmux("capture-pane", "-p", "-J")
+                self.assertIn("%s: the window could not open (%s); the terminal display took "
+                              "its place" % (program, self.passed_over), joined)
+                self.assertEqual(joined.count("could not open"), 1, joined)
+                run.term.close()
+
+    def test_with_no_terminal_the_run_ends_saying_why(self):
+        for program in ("prismo", "vgaprism"):
+            with self.subTest(program=program):
+                done = subprocess.run([binary(program)], stdin=subprocess.DEVNULL,
+                                      capture_output=True, env=self.weston.env(), timeout=60)
+                self.assertEqual(done.returncode, 1)
+                self.assertEqual(done.stderr.decode(), "%s: no terminal, and no window for the "
+                                 "text screen: %s\n" % (program, self.passed_over))
+
+    def test_with_an_x_server_too_the_window_opens_there(self):
+        x = XServer(self)
+        folder = temp_dir(self)
+        env = self.weston.env()
+        env["DISPLAY"] = x.display
+        status = os.path.join(folder, "status")
+        err = os.path.join(folder, "err")
+        script = "%s > /dev/null 2> %s; echo $? > %s" % (binary("prismo"), err, status)
+        process = subprocess.Popen(["setsid", "sh", "-c", script], stdin=subprocess.DEVNULL,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                   env=env)
+        self.addCleanup(process.wait, 10)
+        window = x.find_window("prismo", alive=process)
+        self.assertIsNotNone(window, "the window, through X")
+        x.key(window, "space")
+        x.key(window, "Escape")
+        self.assertEqual(wait_for_file(status, 30), "0\n")
+        with open(err) as f:
+            self.assertEqual(f.read(), 'prismo: %s; the window is shown through X at DISPLAY="%s"\n'
+                             % (self.passed_over, x.display))
+
+
+if __name__ == "__main__":
+    unittest.main()
