@@ -147,6 +147,10 @@ class DebianPackage(unittest.TestCase):
         self.assertIn("libsdl2-2.0-0", depends)
         self.assertIn("libc6", depends)
         self.assertNotRegex(depends, r"lib(a|ub|l|t)san")
+        # Decorations for the window where a Wayland compositor wants them
+        # drawn by the program.
+        self.assertEqual(self.field("Recommends"), "libdecor-0-plugin-1-cairo")
+        self.assertEqual(self.field("Suggests"), "xscreensaver")
 
     def test_installable_with_apt(self):
         # What apt install ./prismo_..deb would do, its dependencies resolved.
