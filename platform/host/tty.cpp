@@ -2,7 +2,11 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -126,4 +130,86 @@ void tty_write(const char* bytes, size_t count)
 void tty_write(const char* text)
 {
     tty_write(text, std::strlen(text));
+}
+
+// The terminal's compiled terminfo entry (TERM's name under one of the
+// folders the terminfo library looks in), read whole; empty when none.
+static std::string terminfo_entry(const char* term)
+{
+    std::string folders;
+    if (const char* own = std::getenv("TERMINFO"))
+        folders += std::string(own) + ":";
+    if (const char* home = std::getenv("HOME"))
+        folders += std::string(home) + "/.terminfo:";
+    if (const char* more = std::getenv("TERMINFO_DIRS"))
+        folders += std::string(more) + ":";
+    folders += "/etc/terminfo:/lib/terminfo:/usr/share/terminfo";
+    char hex[3];
+    std::snprintf(hex, sizeof hex, "%02x", unsigned(uint8_t(term[0])));
+    size_t at = 0;
+    while (at <= folders.size()) {
+        size_t end = folders.find(':', at);
+        if (end == std::string::npos)
+            end = folders.size();
+        std::string folder = folders.substr(at, end - at);
+        at = end + 1;
+        if (folder.empty())
+            continue;
+        for (const std::string& sub : {std::string(1, term[0]), std::string(hex)}) {
+            std::FILE* f = std::fopen((folder + "/" + sub + "/" + term).c_str(), "rb");
+            if (!f)
+                continue;
+            std::string entry;
+            char block[4096];
+            size_t n;
+            while (entry.size() < (1 << 20) && (n = std::fread(block, 1, sizeof block, f)) > 0)
+                entry.append(block, n);
+            std::fclose(f);
+            return entry;
+        }
+    }
+    return {};
+}
+
+// Whether a compiled entry has cup, the cursor's move to a row and column
+// (string capability 10), in the legacy or the 32-bit number format.
+static bool entry_has_cup(const std::string& entry)
+{
+    auto word = [&](size_t at) {
+        return at + 1 < entry.size() ? int(uint8_t(entry[at])) | int(uint8_t(entry[at + 1])) << 8
+                                     : -1;
+    };
+    int magic = word(0);
+    if (magic != 0432 && magic != 01036)
+        return true;  // a format not known: taken at its word
+    int names = word(2), bools = word(4), numbers = word(6), strings = word(8);
+    if (names < 0 || bools < 0 || numbers < 0 || strings <= 10)
+        return false;
+    size_t at = 12 + size_t(names) + size_t(bools);
+    at += at % 2;  // numbers start on an even byte
+    at += size_t(numbers) * (magic == 01036 ? 4 : 2);
+    int offset = word(at + 2 * 10);
+    return offset >= 0 && offset != 0xFFFF && offset != 0xFFFE;
+}
+
+const char* tty_unaddressable()
+{
+    static bool known = false;
+    static const char* why = nullptr;
+    if (known)
+        return why;
+    known = true;
+    const char* term = std::getenv("TERM");
+    if (!term || !*term)
+        why = "TERM is not set";
+    else if (std::strcmp(term, "dumb") == 0 || std::strncmp(term, "dumb-", 5) == 0)
+        why = "TERM=dumb";
+    else if (std::strchr(term, '/') == nullptr) {
+        // A terminal with no entry here may be any: only a known entry
+        // without cursor moves says no.
+        std::string entry = terminfo_entry(term);
+        if (!entry.empty() && !entry_has_cup(entry))
+            why = "its terminfo entry has no cursor addressing";
+    }
+    return why;
 }

@@ -43,3 +43,8 @@ bool stdout_is_terminal();
 // Writes all bytes to standard output, unbuffered.
 void tty_write(const char* bytes, size_t count);
 void tty_write(const char* text);
+
+// Why the terminal (TERM) cannot move its cursor to a row and column: not
+// set, dumb, or an entry without cursor addressing; nullptr when it can.
+// Such a terminal gets plain lines, and no pictures.
+const char* tty_unaddressable();

@@ -118,10 +118,51 @@ static void end_note()
     note_shown = false;
 }
 
+// A terminal that cannot move its cursor gets the text as plain lines, the
+// rows printed so far kept: a change below them prints the rows down to
+// the last that holds text, blank ones between included; a change among
+// them prints again from there. Trailing blanks are left off.
+static int printed_rows = 0;
+
+static void sync_plain(const text_screen& screen)
+{
+    int first = 0;
+    while (first < text_rows &&
+           std::memcmp(screen.cells[first], shown.cells[first], sizeof screen.cells[first]) == 0)
+        ++first;
+    if (first == text_rows)
+        return;
+    int last = text_rows - 1;
+    while (last >= 0) {
+        int c = 0;
+        while (c < text_columns && !holds_text(screen.cells[last][c]))
+            ++c;
+        if (c < text_columns)
+            break;
+        --last;
+    }
+    for (int r = first < printed_rows ? first : printed_rows; r <= last; ++r) {
+        int end = text_columns;
+        while (end > 0 && !holds_text(screen.cells[r][end - 1]))
+            --end;
+        for (int c = 0; c < end; ++c)
+            put_code(screen.cells[r][c].code);
+        put("\r\n");
+    }
+    printed_rows = last + 1;
+    std::memcpy(shown.cells, screen.cells, sizeof shown.cells);
+    tty_write(out, out_length);
+    out_length = 0;
+}
+
 void text_view_sync(const text_screen& screen)
 {
     if (tty_in_alternate())
         return;  // a picture is drawn over the text; it comes back as it was
+    if (tty_unaddressable()) {
+        sync_plain(screen);
+        return;
+    }
     if (tty_redraw_count() != drawn_at_count) {
         drawn_at_count = tty_redraw_count();
         extent = tty_measure();

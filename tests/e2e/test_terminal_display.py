@@ -1,9 +1,15 @@
 """The graphics screen in the terminal itself, where there is no desktop
 (over SSH, on a server): a real terminal (tmux), real keys."""
+import os
+import pty
 import re
+import select
+import shutil
+import subprocess
+import tempfile
 import unittest
 
-from support import PaneRun, clean_env
+from support import PaneRun, binary, clean_env, wait_until
 
 NO_DESKTOP = {"DISPLAY": "", "WAYLAND_DISPLAY": "", "XDG_RUNTIME_DIR": ""}
 COLOUR = re.compile(r"\x1b\[([0-9;]*)m")
@@ -176,6 +182,90 @@ class TerminalDisplay(unittest.TestCase):
                 run.term.send("Escape")
                 self.assertEqual(run.ended(), {"status": 0, "modes_kept": True})
                 run.term.close()
+
+
+class PtyRun:
+    """A program on a pseudo-terminal of its own (standard error apart), its
+    output kept as bytes."""
+
+    def __init__(self, test, program, env):
+        self.master, slave = pty.openpty()
+        self.process = subprocess.Popen([binary(program)], stdin=slave, stdout=slave,
+                                        stderr=subprocess.PIPE, env=env, start_new_session=True)
+        os.close(slave)
+        self.output = b""
+        test.addCleanup(self.close)
+
+    def read(self):
+        while select.select([self.master], [], [], 0)[0]:
+            try:
+                data = os.read(self.master, 65536)
+            except OSError:
+                return self.output
+            if not data:
+                break
+            self.output += data
+        return self.output
+
+    def wait_for(self, text):
+        return wait_until(lambda: text in self.read(), 30, alive=self.process) is not None
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.kill()
+        self.process.wait()
+        self.process.stderr.close()
+        os.close(self.master)
+
+
+class PlainTerminal(unittest.TestCase):
+    """A terminal that cannot place its cursor: the text as plain lines, no
+    pictures."""
+
+    def no_cursor_entry(self):
+        """A terminfo folder whose "nocursor" terminal has no cup."""
+        folder = tempfile.mkdtemp(prefix="prismo-terminfo-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        source = os.path.join(folder, "nocursor.src")
+        with open(source, "w") as f:
+            f.write("nocursor|a terminal without cursor moves,\n\tam, cols#80, lines#24,"
+                    " bel=^G, cr=\\r, cub1=^H, cud1=\\n, ind=\\n,\n")
+        subprocess.run(["tic", "-o", folder, source], check=True, capture_output=True)
+        return folder
+
+    def test_no_escapes_and_no_pictures(self):
+        cases = [("dumb", {"TERM": "dumb"}, "TERM=dumb"),
+                 ("unset", {}, "TERM is not set"),
+                 ("no_cup", {"TERM": "nocursor"}, "its terminfo entry has no cursor addressing")]
+        for name, settings, why in cases:
+            with self.subTest(case=name):
+                env = clean_env(**NO_DESKTOP)
+                env.pop("TERM", None)
+                env.update(settings)
+                if name == "no_cup":
+                    env["TERMINFO"] = self.no_cursor_entry()
+                run = PtyRun(self, "prismo", env)
+                self.assertTrue(run.wait_for(b"any key to begin/resume..."), run.read())
+                os.write(run.master, b"x")
+                self.assertTrue(run.wait_for(b"Must have EGA or VGA!"), run.read())
+                self.assertEqual(run.process.wait(30), 1)
+                output = run.read()
+                self.assertNotIn(b"\x1b", output, "no escape sequence reaches the terminal")
+                lines = [line.rstrip("\r") for line in output.decode().split("\n")]
+                self.assertIn(" " * 24 + "R A Z E D I D U R E Z O", lines)
+                self.assertIn(" " * 28 + "any key to begin/resume...", lines)
+                errors = run.process.stderr.read().decode().splitlines()
+                self.assertEqual(len(errors), 1, errors)
+                self.assertIn(why, errors[0])
+
+    def test_a_terminal_with_cursor_moves_still_gets_the_picture(self):
+        env = clean_env(TERM="xterm-256color", **NO_DESKTOP)
+        run = PtyRun(self, "prismo", env)
+        self.assertTrue(run.wait_for(b"any key to begin/resume..."), run.read())
+        os.write(run.master, b"x")
+        self.assertTrue(run.wait_for(b"\x1b[?1049h"), "the picture on the alternate screen")
+        os.write(run.master, b"\x1b")
+        self.assertEqual(run.process.wait(30), 0)
 
 
 if __name__ == "__main__":

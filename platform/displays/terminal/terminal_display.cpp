@@ -33,6 +33,10 @@ static bool open(int16_t, std::string& why)
         why = "standard output is not a terminal";
         return false;
     }
+    if (const char* cannot = tty_unaddressable()) {
+        why = std::string("the terminal cannot place its cursor: ") + cannot;
+        return false;
+    }
     terminal_kind kind = detect_terminal(drawing, environ);
     terminal_picture_setup(kind);
     // Whole images each frame (kitty's, or sixels by the row) are heavy:
@@ -92,7 +96,7 @@ static void present()
 // terminal's stack of titles to come back when the note is done.
 static void note(const char* text)
 {
-    if (!stdout_is_terminal())
+    if (!stdout_is_terminal() || tty_unaddressable())
         return;
     if (note_until_us < 0)
         tty_write("\x1b[22;2t");
