@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
 #include <unistd.h>
 
@@ -116,12 +117,30 @@ static void answer_questions(int count, const char* const* arguments)
     }
 }
 
+// Started with standard input, output or error closed, the next file
+// opened (a picture's partial file, the X connection) would take that
+// number, and a line written for the terminal would land inside it: each
+// closed one is held by /dev/null first.
+static void fill_standard_descriptors()
+{
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        int opened = open("/dev/null", O_RDWR);
+        if (opened >= 0 && opened != fd) {
+            dup2(opened, fd);
+            close(opened);
+        }
+    }
+}
+
 void keep_command_line(int count, const char* const* arguments)
 {
     static bool started = false;
     if (started)
         return;
     started = true;
+    fill_standard_descriptors();
     answer_questions(count, arguments);
     emergency_keep_stderr();
     std::string why;
