@@ -1,6 +1,8 @@
 """Writes the starting corpora in corpus/<target>/ (run from fuzz/). The key
-decoder's inputs are byte pairs, a quiet time in ms before each byte (top
-bit: the key loop wakes at that moment) and the byte; the settings' inputs
+path's inputs are steps: a byte below 0x80 sends that many + 1 bytes that
+follow it from the terminal; one above wakes the program that many ms
+(its low seven bits) later, to read what waits, the next byte + 1 at most a
+read; the settings' inputs
 are environments, NAME=VALUE texts each ended by a 0 byte; the key buffer's
 are operations, one a byte (low two bits: push, pop, clear, look)."""
 import os
@@ -13,13 +15,16 @@ def write(target, name, data):
 
 
 def paced(*parts):
-    """parts: (gap, bytes), the gap before the first byte, 1 ms between the
-    rest; a negative gap wakes the key loop at that moment."""
+    """parts: (gap, bytes) or (gap, bytes, most a read): the bytes sent at
+    once, then the program wakes gap ms later and reads them."""
     out = bytearray()
-    for gap, data in parts:
-        for i, b in enumerate(data):
-            g = abs(gap) if i == 0 else 1
-            out += bytes([(g & 0x7F) | (0x80 if gap < 0 and i == 0 else 0), b])
+    for part in parts:
+        gap, data = part[0], part[1]
+        size = part[2] if len(part) > 2 else 256
+        for i in range(0, len(data), 64):
+            chunk = data[i:i + 64]
+            out += bytes([len(chunk) - 1]) + chunk
+        out += bytes([0x80 | (gap & 0x7F), size - 1])
     return bytes(out)
 
 
@@ -37,8 +42,10 @@ write(T, "application_keys", paced((1, b"\x1bOA\x1bOP\x1bOS\x1bOj\x1bOM\x1bOX"))
 write(T, "editing_and_function", paced((1, b"\x1b[2~\x1b[3~\x1b[5~\x1b[6~\x1b[15~\x1b[24~")))
 write(T, "modified", paced((1, b"\x1b[1;5A\x1b[1;2P\x1b[3;3~\x1b[15;5~\x1b[1;8D")))
 write(T, "linux_console", paced((1, b"\x1b[[A\x1b[[E")))
-write(T, "lone_escape_then_quiet", paced((1, b"\x1b"), (60, b"a"), (1, b"\x1b"), (-45, b"[")))
-write(T, "escape_split_across_reads", paced((1, b"\x1b"), (-20, b"["), (-20, b"B")))
+write(T, "lone_escape_then_quiet", paced((1, b"\x1b"), (60, b""), (1, b"a\x1b"), (45, b""), (1, b"[")))
+write(T, "escape_split_across_reads", paced((20, b"\x1b"), (20, b"["), (20, b"B")))
+write(T, "escape_read_late", paced((1, b"\x1b"), (100, b"[A")))
+write(T, "up_burst_cut_by_reads", paced((1, b"\x1b[A" * 86, 7), (50, b"\x1b[A" * 3, 1)))
 write(T, "alt_letters_and_esc_o", paced((1, b"\x1bx\x1bA\x1bO"), (50, b"q")))
 write(T, "utf8", paced((1, "äß░€".encode() + b"a\xc3"), (2, b"b")))
 write(T, "unknown_and_cut_off",

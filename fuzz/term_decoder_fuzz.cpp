@@ -1,16 +1,22 @@
-// The terminal key decoder under any bytes at any pace. The input is a list
-// of byte pairs: the first gives the quiet time before the byte (its low
-// seven bits, in ms) and, with its top bit, a wake-up of the key loop
-// (decoder_tick) at that moment; the second is the byte the terminal sends.
+// The terminal key path under any bytes at any pace: what the terminal
+// sends, and when the program wakes to read it, in reads of any size. The
+// input is a list of steps, one a byte: with its top bit clear, the
+// terminal sends the next (low six bits + 1) bytes of the input at once;
+// with it set, the program wakes that many ms (low seven bits) later and
+// takes what is waiting, the next byte of the input + 1 at most a read.
 //
-// What must hold: every key is one a PC keyboard gives; a lone ESC that is
-// followed by quiet is ESC, the next key; a printable byte that comes when
-// nothing is held, or after quiet, arrives as itself; a held sequence is
-// settled once quiet.
+// What must hold: every key is one a PC keyboard gives; while the program
+// never finds the terminal quiet for the quiet moment, the keys are those
+// of the whole stream decoded at once, however it was cut; a lone ESC
+// found quiet that long is ESC; a held sequence's deadline is a quiet
+// moment after its last byte was read; the terminal falling quiet settles
+// whatever is held.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <vector>
 
 #include "keys/term_decoder.h"
@@ -74,13 +80,64 @@ bool legal(pc_key key)
 
 [[noreturn]] void fail(const char* what, size_t at)
 {
-    std::fprintf(stderr, "term_decoder: %s (byte pair %zu)\n", what, at);
+    std::fprintf(stderr, "term_decoder: %s (input byte %zu)\n", what, at);
     std::abort();
 }
 
-bool printable(uint8_t byte)
+bool is_escape(const std::vector<pc_key>& got)
 {
-    return byte >= 0x20 && byte < 0x7F;
+    return got.size() == 1 && got[0].code == 27 && got[0].scan == 0;
+}
+
+// The terminal's side: bytes sent, not yet read.
+std::deque<uint8_t> waiting;
+unsigned long read_size = 1;
+int last_taken = -1;  // the last byte read, -1 before any
+
+long take(uint8_t* bytes, unsigned long room)
+{
+    unsigned long n = waiting.size();
+    if (n > room)
+        n = room;
+    if (n > read_size)
+        n = read_size;
+    for (unsigned long i = 0; i < n; ++i) {
+        bytes[i] = waiting.front();
+        waiting.pop_front();
+    }
+    if (n > 0)
+        last_taken = bytes[n - 1];
+    return long(n);
+}
+
+void check_keys(size_t at)
+{
+    for (const pc_key& key : keys)
+        if (!legal(key))
+            fail("a key no PC keyboard gives", at);
+}
+
+// The program wakes at now and takes what is waiting.
+void wake(term_decoder& decoder, int64_t now, int64_t last_read, int64_t last_sent,
+          bool& quiet_seen, std::vector<pc_key>& all, size_t at)
+{
+    bool nothing_waiting = waiting.empty();
+    bool lone_escape = nothing_waiting && last_taken == 0x1B && decoder_deadline(decoder) >= 0 &&
+                       now - last_read >= escape_quiet_ms;
+    if (nothing_waiting && now - last_sent >= escape_quiet_ms)
+        quiet_seen = true;
+    keys.clear();
+    if (!decoder_take_waiting(decoder, now, take, collect))
+        fail("the input ended", at);
+    check_keys(at);
+    if (lone_escape && !is_escape(keys))
+        fail("a lone ESC found quiet did not become ESC", at);
+    if (lone_escape)
+        last_taken = -1;
+    if (decoder_deadline(decoder) >= 0 && waiting.empty() &&
+        decoder_deadline(decoder) > now + escape_quiet_ms)
+        fail("the deadline is past a quiet moment after the last read", at);
+    all.insert(all.end(), keys.begin(), keys.end());
 }
 
 }  // namespace
@@ -88,50 +145,56 @@ bool printable(uint8_t byte)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     term_decoder decoder;
-    int64_t now = 1000;
-    int64_t lone_escape_at = -1;  // when a byte ESC was taken, until the next byte
-    for (size_t i = 0; i + 1 < size; i += 2) {
-        int64_t gap = data[i] & 0x7F;
-        bool wake = data[i] & 0x80;
-        uint8_t byte = data[i + 1];
-        now += gap;
-        bool quiet = decoder_deadline(decoder) >= 0 && now >= decoder_deadline(decoder);
-        bool nothing_held = decoder_deadline(decoder) < 0;
-        keys.clear();
-        if (wake) {
-            decoder_tick(decoder, now, collect);
-            if (quiet && decoder_deadline(decoder) != -1)
-                fail("a sequence is still held after the quiet moment", i / 2);
-            if (!quiet && !keys.empty())
-                fail("a key before the quiet moment", i / 2);
+    waiting.clear();
+    last_taken = -1;
+    std::vector<uint8_t> stream;  // every byte sent, in order
+    std::vector<pc_key> all;      // every key, as the program took them
+    int64_t now = 1000, last_read = -1000, last_sent = -1000;
+    bool quiet_seen = false;  // the program found the terminal quiet a quiet moment
+    size_t i = 0;
+    while (i < size) {
+        uint8_t step = data[i++];
+        if (step & 0x80) {
+            if (i >= size)
+                break;
+            read_size = static_cast<unsigned long>(data[i++]) + 1;
+            now += step & 0x7F;
+            size_t before = waiting.size();
+            wake(decoder, now, last_read, last_sent, quiet_seen, all, i);
+            if (waiting.size() != before)
+                last_read = now;
+        } else {
+            for (size_t n = (step & 0x3F) + 1u; n > 0 && i < size; --n) {
+                waiting.push_back(data[i]);
+                stream.push_back(data[i++]);
+            }
+            last_sent = now;
         }
-        decoder_feed(decoder, byte, now, collect);
-        for (const pc_key& key : keys)
-            if (!legal(key))
-                fail("a key no PC keyboard gives", i / 2);
-        if (keys.size() > 2)
-            fail("more than two keys from one byte", i / 2);
-        if (lone_escape_at >= 0 && now - lone_escape_at >= escape_quiet_ms &&
-            (keys.empty() || keys[0].code != 27 || keys[0].scan != 0))
-            fail("a lone ESC followed by quiet did not become ESC", i / 2);
-        if (printable(byte) && (nothing_held || quiet) &&
-            (keys.empty() || keys.back().code != byte || keys.back().scan != 0))
-            fail("a printable byte did not arrive", i / 2);
-        if (printable(byte) && nothing_held && keys.size() != 1)
-            fail("a printable byte with nothing held gave more than itself", i / 2);
-        if (decoder_deadline(decoder) >= 0 && decoder_deadline(decoder) != now + escape_quiet_ms)
-            fail("the deadline is not a quiet moment after the last byte", i / 2);
-        lone_escape_at = byte == 0x1B ? now : -1;
     }
-    // The terminal falls quiet: whatever is held is settled.
-    keys.clear();
-    decoder_tick(decoder, now + escape_quiet_ms, collect);
+    // The program reads the rest, then the terminal falls quiet.
+    read_size = 256;
+    while (!waiting.empty())
+        wake(decoder, now, last_read, last_sent, quiet_seen, all, size);
+    if (!stream.empty())
+        last_read = now;
+    // The terminal's last quiet moment is the end of the stream, not a
+    // cut in it.
+    bool at_end = false;
+    now += escape_quiet_ms;
+    wake(decoder, now, last_read, now - escape_quiet_ms, at_end, all, size);
     if (decoder_deadline(decoder) != -1)
-        fail("a sequence is still held at the end", size / 2);
-    if (lone_escape_at >= 0 && (keys.size() != 1 || keys[0].code != 27 || keys[0].scan != 0))
-        fail("a lone ESC at the end did not become ESC", size / 2);
-    for (const pc_key& key : keys)
-        if (!legal(key))
-            fail("a key no PC keyboard gives", size / 2);
+        fail("a sequence is still held at the end", size);
+    if (quiet_seen)
+        return 0;
+    // Never found quiet: the keys are the whole stream's, read at once.
+    term_decoder whole;
+    keys.clear();
+    for (uint8_t byte : stream)
+        decoder_feed(whole, byte, 0, collect);
+    decoder_tick(whole, escape_quiet_ms, collect);
+    if (keys.size() != all.size() ||
+        !std::equal(keys.begin(), keys.end(), all.begin(),
+                    [](pc_key a, pc_key b) { return a.code == b.code && a.scan == b.scan; }))
+        fail("the stream cut into reads gave other keys than read whole", size);
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <strings.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -212,4 +213,35 @@ const char* tty_unaddressable()
             why = "its terminfo entry has no cursor addressing";
     }
     return why;
+}
+
+// The value of name in environment, or nullptr.
+static const char* named(const char* const* environment, const char* name)
+{
+    size_t length = std::strlen(name);
+    for (const char* const* e = environment; e && *e; ++e)
+        if (std::strncmp(*e, name, length) == 0 && (*e)[length] == '=')
+            return *e + length + 1;
+    return nullptr;
+}
+
+bool locale_is_utf8(const char* const* environment)
+{
+    // The first of these that is set and not empty names the locale of
+    // characters; none is the C locale.
+    const char* locale = nullptr;
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* value = named(environment, name);
+        if (value && *value) {
+            locale = value;
+            break;
+        }
+    }
+    if (!locale)
+        return false;
+    const char* codeset = std::strchr(locale, '.');
+    if (!codeset)
+        return false;
+    ++codeset;
+    return strncasecmp(codeset, "utf-8", 5) == 0 || strncasecmp(codeset, "utf8", 4) == 0;
 }

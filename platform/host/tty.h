@@ -48,3 +48,8 @@ void tty_write(const char* text);
 // set, dumb, or an entry without cursor addressing; nullptr when it can.
 // Such a terminal gets plain lines, and no pictures.
 const char* tty_unaddressable();
+
+// Whether the locale that environment (NAME=VALUE texts ending in nullptr,
+// as environ) names for characters is UTF-8: else the terminal is written
+// ASCII alone.
+bool locale_is_utf8(const char* const* environment);

@@ -26,17 +26,16 @@ static bool readable()
 
 // A terminal's keys arrive in bursts; they are taken as they come, and
 // dropped when the buffer is full, as on a PC.
-static void read_terminal(int64_t now_ms)
+static long read_terminal(uint8_t* bytes, unsigned long room)
 {
-    unsigned char bytes[256];
-    ssize_t n = read(STDIN_FILENO, bytes, sizeof bytes);
-    if (n <= 0) {
-        if (n == 0 || (errno != EINTR && errno != EAGAIN))
-            ended = true;
-        return;
-    }
-    for (ssize_t i = 0; i < n; ++i)
-        decoder_feed(decoder, bytes[i], now_ms, deliver_key);
+    if (!readable())
+        return ended ? -1 : 0;
+    ssize_t n = read(STDIN_FILENO, bytes, room);
+    if (n > 0)
+        return n;
+    if (n == 0 || (errno != EINTR && errno != EAGAIN))
+        return -1;
+    return 0;
 }
 
 // Plain input is taken only while there is room, so none of it is lost.
@@ -66,16 +65,13 @@ static void read_plain()
 void read_standard_input()
 {
     int64_t now_ms = monotonic_us() / 1000;
-    // A lone ESC that has been quiet long enough is settled before any
-    // later byte is taken.
-    decoder_tick(decoder, now_ms, deliver_key);
-    if (!ended) {
-        if (!stdin_is_terminal())
-            read_plain();
-        else if (readable())
-            read_terminal(now_ms);
-    }
-    decoder_tick(decoder, now_ms, deliver_key);
+    if (!ended && !stdin_is_terminal())
+        read_plain();
+    else if (!ended && !decoder_take_waiting(decoder, now_ms, read_terminal, deliver_key))
+        ended = true;
+    // Nothing more comes: what is held is settled by time alone.
+    if (ended)
+        decoder_tick(decoder, now_ms, deliver_key);
 }
 
 void ignore_standard_input()

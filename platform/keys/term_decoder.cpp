@@ -223,9 +223,6 @@ static key_press alt_press(uint8_t byte)
 
 void decoder_feed(term_decoder& d, uint8_t byte, int64_t now_ms, key_sink sink)
 {
-    // What is held and has been quiet long enough is settled first, however
-    // long ago that was: a lone ESC must not join a key typed later.
-    decoder_tick(d, now_ms, sink);
     d.last_byte_ms = now_ms;
     switch (d.state) {
     case decoder_state::ground: ground_byte(d, byte, sink); return;
@@ -308,4 +305,24 @@ int64_t decoder_deadline(const term_decoder& d)
     if (d.state == decoder_state::ground)
         return -1;
     return d.last_byte_ms + escape_quiet_ms;
+}
+
+bool decoder_take_waiting(term_decoder& d, int64_t now_ms, byte_reader read, key_sink sink)
+{
+    // A flood of bytes is taken in parts, a bounded amount a call, so the
+    // machine keeps running; what is still waiting then is not settled.
+    constexpr int most_reads = 64;
+    for (int reads = 0; reads < most_reads; ++reads) {
+        uint8_t bytes[256];
+        long n = read(bytes, sizeof bytes);
+        if (n < 0)
+            return false;
+        if (n == 0) {
+            decoder_tick(d, now_ms, sink);
+            return true;
+        }
+        for (long i = 0; i < n; ++i)
+            decoder_feed(d, bytes[i], now_ms, sink);
+    }
+    return true;
 }

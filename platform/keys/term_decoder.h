@@ -26,8 +26,9 @@ struct term_decoder {
 // Takes each key, or hotkey, as it is told.
 using key_sink = void (*)(const key_press& press);
 
-// One byte that arrived at now_ms. A sequence held and quiet for
-// escape_quiet_ms before it is settled first.
+// One byte read at now_ms. It belongs to the sequence held, however long
+// that has waited: only the reader knows whether the terminal was quiet in
+// between, and settles with decoder_tick when it was.
 void decoder_feed(term_decoder& decoder, uint8_t byte, int64_t now_ms, key_sink sink);
 
 // Settles a sequence that has been quiet for escape_quiet_ms.
@@ -35,3 +36,14 @@ void decoder_tick(term_decoder& decoder, int64_t now_ms, key_sink sink);
 
 // When decoder_tick must run next to settle what is held; -1 when nothing is.
 int64_t decoder_deadline(const term_decoder& decoder);
+
+// Reads what the terminal has sent into bytes (at most room of them): how
+// many, 0 when nothing is waiting now, -1 when the input has ended.
+using byte_reader = long (*)(uint8_t* bytes, unsigned long room);
+
+// Everything waiting is read at now_ms and decoded, reads of any size;
+// then, with nothing left waiting, a sequence quiet long enough is
+// settled. Bytes already waiting belong to the sequence in progress, so a
+// sequence split across reads, or read late, is still one key. False when
+// the input ended.
+bool decoder_take_waiting(term_decoder& decoder, int64_t now_ms, byte_reader read, key_sink sink);

@@ -38,9 +38,16 @@ static void move_to(int row, int column)
     put(sequence);
 }
 
+extern "C" char** environ;
+
+// Code page 437 past ASCII as UTF-8, or as '?' where the locale is not
+// UTF-8 and the terminal would show its bytes as other characters.
 static void put_code(uint8_t code)
 {
+    static const bool in_utf8 = locale_is_utf8(environ);
     uint32_t c = code == 0 ? ' ' : cp437_to_unicode(code);
+    if (c >= 0x80 && !in_utf8)
+        c = '?';
     char utf8[4];
     size_t n = 0;
     if (c < 0x80) {

@@ -1,7 +1,14 @@
 """What the run meets around it that it did not choose: standard
-descriptors closed at its start."""
+descriptors closed at its start, a terminal that sends a key's sequence in
+parts with the program held up between them."""
+import fcntl
 import os
+import signal
+import struct
 import subprocess
+import termios
+import threading
+import time
 import unittest
 
 from support import binary, clean_env, pictures_in, temp_dir, wait_until
@@ -38,6 +45,91 @@ class ClosedStandardDescriptors(unittest.TestCase):
                 self.assertEqual(child.wait(timeout=60), 0)
                 self.assertEqual(held, {fd: "/dev/null" for fd in closed})
                 self.assertEqual(folder_problems(folder), [])
+
+
+class Pty:
+    """A program in a pseudo-terminal of its own, 80x25, its screen read as
+    it comes."""
+
+    def __init__(self, test, program, **settings):
+        self.master, self.slave = os.openpty()
+        fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+
+        def own_terminal():
+            os.setsid()
+            fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+
+        self.child = subprocess.Popen([binary(program)], stdin=self.slave, stdout=self.slave,
+                                      stderr=self.slave, preexec_fn=own_terminal,
+                                      env=clean_env(TERM="xterm", **settings))
+        test.addCleanup(self.close)
+        self.shown = bytearray()
+        threading.Thread(target=self.read, daemon=True).start()
+
+    def read(self):
+        while True:
+            try:
+                data = os.read(self.master, 65536)
+            except OSError:
+                return
+            if not data:
+                return
+            self.shown += data
+
+    def send(self, data):
+        os.write(self.master, data)
+
+    def waiting(self):
+        """How many bytes sent the program has not read yet."""
+        return struct.unpack("i", fcntl.ioctl(self.slave, termios.FIONREAD, b"\0" * 4))[0]
+
+    def close(self):
+        if self.child.poll() is None:
+            self.child.kill()
+            self.child.wait()
+        os.close(self.master)
+        os.close(self.slave)
+
+
+# A key's sequence cut in two, the program held up (stopped) between the
+# parts for longer than a lone ESC's quiet moment: what it reads when it
+# goes on was waiting, and belongs to the sequence.
+SPLIT_SEQUENCES = [
+    ("up_cut_after_escape", b"\x1b", b"[A"),
+    ("up_cut_after_bracket", b"\x1b[", b"A"),
+    ("f1_cut_after_escape", b"\x1b", b"OP"),
+]
+
+
+class SplitSequences(unittest.TestCase):
+    def test_a_sequence_read_in_two_parts_late_is_no_escape(self):
+        for name, first, rest in SPLIT_SEQUENCES:
+            with self.subTest(split=name):
+                term = Pty(self, "prismo", PRISMO_DISPLAY="headless")
+                self.assertTrue(wait_until(lambda: b"R A Z E D" in term.shown,
+                                           alive=term.child))
+                term.send(b" ")
+                tried = 0
+                while tried < 20:
+                    sent_at = time.monotonic()
+                    term.send(first)
+                    self.assertTrue(wait_until(lambda: term.waiting() == 0, every=0.001))
+                    term.child.send_signal(signal.SIGSTOP)
+                    # Only a program stopped within the quiet moment cannot
+                    # have seen the terminal quiet; a later stop proves
+                    # nothing either way, and the run is begun again.
+                    late = time.monotonic() - sent_at >= 0.04
+                    term.send(rest)
+                    time.sleep(0.05)  # the terminal's pause, longer than the quiet moment
+                    term.child.send_signal(signal.SIGCONT)
+                    self.assertTrue(wait_until(lambda: term.waiting() == 0, alive=term.child,
+                                               every=0.001) or late, "the run ended by itself")
+                    if late:
+                        break
+                    tried += 1
+                if tried < 20:
+                    continue  # a late stop: not counted
+                self.assertIsNone(term.child.poll(), "the run ended by itself")
 
 
 if __name__ == "__main__":

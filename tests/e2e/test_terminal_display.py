@@ -258,6 +258,27 @@ class PlainTerminal(unittest.TestCase):
                 self.assertEqual(len(errors), 1, errors)
                 self.assertIn(why, errors[0])
 
+    def test_without_utf8_the_picture_is_coloured_spaces(self):
+        for locale in ({"LC_ALL": "C"}, {"LC_ALL": "", "LC_CTYPE": "POSIX", "LANG": "en_US.UTF-8"},
+                       {"LANG": "de_DE.ISO-8859-1"}):
+            with self.subTest(locale=locale):
+                env = clean_env(TERM="xterm-256color", COLORTERM="truecolor", **NO_DESKTOP)
+                for name in ("LC_ALL", "LC_CTYPE", "LANG"):
+                    env.pop(name, None)
+                env.update(locale)
+                run = PtyRun(self, "prismo", env)
+                self.assertTrue(run.wait_for(b"any key to begin/resume..."), run.read())
+                os.write(run.master, b"x")
+                self.assertTrue(run.wait_for(b"\x1b[?1049h"), run.read())
+                start = len(run.read())
+                coloured = lambda: len(re.findall(rb"48;2;(?!0;0;0m)", run.read()[start:])) > 200
+                self.assertTrue(wait_until(coloured, 30), "cells in the figure's colours")
+                os.write(run.master, b"\x1b")
+                self.assertEqual(run.process.wait(30), 0)
+                picture = run.read()[start:]
+                self.assertTrue(all(b < 0x80 for b in picture), "ASCII alone")
+                self.assertNotIn(b"38;2;", picture, "no glyph needs a foreground")
+
     def test_a_terminal_with_cursor_moves_still_gets_the_picture(self):
         env = clean_env(TERM="xterm-256color", **NO_DESKTOP)
         run = PtyRun(self, "prismo", env)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <ostream>
 
 #include <string>
@@ -136,29 +137,91 @@ TEST(terminal_decoder, a_sequence_split_across_reads_is_still_one_key)
     EXPECT_EQ(spell(received), "0,80");
 }
 
-// The decoder is looked at seldom while a slow adapter draws: a key that
-// comes long after a lone ESC is a key of its own, not Alt+key, even when
-// no tick ran in between.
-TEST(terminal_decoder, a_key_long_after_a_lone_escape_is_not_joined_to_it)
+// A key that comes after the reader saw the terminal quiet for the quiet
+// moment is a key of its own, not Alt+key; bytes that were already waiting
+// when the reader looked belong to the sequence, however late it looked.
+TEST(terminal_decoder, a_key_after_a_quiet_moment_is_not_joined_to_a_lone_escape)
 {
     struct late_key {
         uint8_t byte;
+        int64_t quiet_seen_ms;  // when the reader found nothing waiting; -1: it never did
         int64_t after_ms;
         const char* keys;
     };
     const late_key cases[] = {
-        {'x', escape_quiet_ms, "27 120"},
-        {'x', 300, "27 120"},
-        {'[', 1000, "27 91"},
-        {0x1b, escape_quiet_ms, "27"},
-        {'x', escape_quiet_ms - 1, "0,45"},  // within the quiet time: Alt+X
+        {'x', escape_quiet_ms, escape_quiet_ms, "27 120"},
+        {'x', 30, 300, "0,45"},  // seen busy, then read late: Alt+X
+        {'x', escape_quiet_ms, 300, "27 120"},
+        {'[', escape_quiet_ms, 1000, "27 91"},
+        {'A', -1, 1000, "0,30"},  // never seen quiet: Alt+A
+        {0x1b, escape_quiet_ms, escape_quiet_ms, "27"},
+        {'x', escape_quiet_ms - 1, escape_quiet_ms - 1, "0,45"},  // within the quiet time
     };
     for (const late_key& c : cases) {
         received.clear();
         term_decoder decoder;
         decoder_feed(decoder, 0x1b, 100, collect);
+        if (c.quiet_seen_ms >= 0)
+            decoder_tick(decoder, 100 + c.quiet_seen_ms, collect);
         decoder_feed(decoder, c.byte, 100 + c.after_ms, collect);
         EXPECT_EQ(spell(received), c.keys) << "after " << c.after_ms << " ms";
+    }
+}
+
+// What the reader finds waiting, in reads of their own, and what a run of
+// reads gives.
+std::vector<std::string> waiting;
+long take_one(uint8_t* bytes, unsigned long room)
+{
+    if (waiting.empty())
+        return 0;
+    std::string read = waiting.front();
+    waiting.erase(waiting.begin());
+    if (read == "ended")
+        return -1;
+    unsigned long n = read.size() < room ? read.size() : room;
+    std::memcpy(bytes, read.data(), n);
+    return long(n);
+}
+
+TEST(terminal_decoder, bytes_waiting_join_the_sequence_however_late_they_are_read)
+{
+    struct wake {
+        std::vector<std::string> reads;
+        int64_t at_ms;
+    };
+    struct reading {
+        const char* name;
+        std::vector<wake> wakes;
+        const char* keys;
+        bool ended;
+    };
+    const reading cases[] = {
+        {"escape_then_bracket_and_arrow_read_late",
+         {{{"\x1b"}, 0}, {{"[", "A"}, 500}},
+         "0,72",
+         false},
+        {"burst_of_arrows_cut_inside_one",
+         {{{"\x1b[A\x1b"}, 0}, {{"[", "A\x1b["}, 100}, {{"A"}, 300}},
+         "0,72 0,72 0,72",
+         false},
+        {"lone_escape_seen_quiet",
+         {{{"\x1b"}, 0}, {{}, escape_quiet_ms}, {{"A"}, 60}},
+         "27 65",
+         false},
+        {"lone_escape_not_yet_quiet", {{{"\x1b"}, 0}, {{}, escape_quiet_ms - 1}}, "", false},
+        {"input_ends_with_a_lone_escape", {{{"\x1b", "ended"}, 0}}, "", true},
+    };
+    for (const reading& c : cases) {
+        received.clear();
+        term_decoder decoder;
+        bool ended = false;
+        for (const wake& w : c.wakes) {
+            waiting = w.reads;
+            ended = !decoder_take_waiting(decoder, 100 + w.at_ms, take_one, collect);
+        }
+        EXPECT_EQ(spell(received), c.keys) << c.name;
+        EXPECT_EQ(ended, c.ended) << c.name;
     }
 }
 

@@ -60,9 +60,9 @@ std::string render_changed(const screen_picture& s, const terminal_size& size)
     return out;
 }
 
-terminal_kind symbols_in(colour_depth depth, bool quarters = true)
+terminal_kind symbols_in(colour_depth depth, bool quarters = true, bool spaces = false)
 {
-    return terminal_kind{picture_kind::symbols, depth, quarters, false};
+    return terminal_kind{picture_kind::symbols, depth, quarters, false, spaces};
 }
 
 const char* depth_name(colour_depth d)
@@ -76,12 +76,16 @@ struct size_case {
     int cols, rows, px_w, px_h;
     bool quarters;
     colour_depth depth;
+    bool spaces = false;  // no UTF-8
 };
 
 void PrintTo(const size_case& c, std::ostream* out)
 {
     *out << c.cols << "x" << c.rows << (c.px_w ? " with pixels" : "")
-         << (c.quarters ? " quarters " : " halves ") << depth_name(c.depth);
+         << (c.spaces     ? " spaces "
+             : c.quarters ? " quarters "
+                          : " halves ")
+         << depth_name(c.depth);
 }
 
 class symbols_frame : public testing::TestWithParam<size_case> {};
@@ -203,6 +207,37 @@ TEST(symbols, keep_a_line_when_two_cross_a_cell)
     EXPECT_EQ(lit, 2) << std::hex << cell.glyph << " " << cell.fg << " " << cell.bg;
 }
 
+// Without UTF-8 every cell is a space in the most frequent colour of its
+// part of the screen that is not the background, else the background's.
+TEST(symbols, without_utf8_are_spaces_in_the_colour_of_their_picture)
+{
+    for (int cols : {80, 133}) {
+        terminal_picture_setup(symbols_in(colour_depth::direct, true, true));
+        screen_picture s;
+        for (int i = 0; i < 12; ++i)
+            s.line(53 * i, 0, 639 - 41 * i, 479, uint8_t(1 + i % 15));
+        int rows = cols * 3 / 10;
+        terminal_screen screen(cols, rows);
+        play(screen, render(s, terminal_size{cols, rows, 0, 0}));
+        ASSERT_EQ(screen.faults, "");
+        picture_place place = place_in_cells(terminal_cells(cols, rows, 0, 0));
+        for (int y = 0; y < place.rows; ++y)
+            for (int x = 0; x < place.cols; ++x) {
+                int count[16] = {};
+                for (int py = y * 480 / place.rows; py < (y + 1) * 480 / place.rows; ++py)
+                    for (int px = x * W / place.cols; px < (x + 1) * W / place.cols; ++px)
+                        ++count[s.pixels[size_t(py) * W + size_t(px)]];
+                int best = 0;
+                for (int i = 1; i < 16; ++i)
+                    if (count[i] > 0 && (best == 0 || count[i] > count[best]))
+                        best = i;
+                const screen_cell& cell = screen.at(place.col + x, place.row + y);
+                ASSERT_EQ(cell.glyph, uint32_t(' ')) << x << "," << y;
+                ASSERT_EQ(cell.bg, s.rgb[best]) << cols << ": " << x << "," << y;
+            }
+    }
+}
+
 // ---- frames after the first ----
 
 class later_frames : public testing::TestWithParam<std::tuple<size_case, bool>> {};
@@ -216,7 +251,7 @@ TEST_P(later_frames, bring_the_screen_to_what_a_whole_frame_shows)
     bool tiles = std::get<1>(GetParam());
     terminal_size size{c.cols, c.rows, c.px_w, c.px_h};
     terminal_screen running(c.cols, c.rows);
-    terminal_picture_setup(symbols_in(c.depth, c.quarters));
+    terminal_picture_setup(symbols_in(c.depth, c.quarters, c.spaces));
     screen_picture s;
     std::vector<screen_picture> frames;
     s.changed.all = true;
@@ -270,14 +305,16 @@ TEST_P(later_frames, bring_the_screen_to_what_a_whole_frame_shows)
 
 INSTANTIATE_TEST_SUITE_P(
     terminals, later_frames,
-    testing::Combine(testing::Values(size_case{80, 25, 0, 0, true, colour_depth::direct},
-                                     size_case{200, 60, 1600, 1020, true,
-                                               colour_depth::indexed_256},
-                                     size_case{80, 25, 0, 0, false, colour_depth::indexed_16},
-                                     size_case{400, 120, 0, 0, true, colour_depth::direct},
-                                     size_case{37, 11, 0, 0, false, colour_depth::direct},
-                                     size_case{5, 3, 0, 0, true, colour_depth::direct}),
-                     testing::Bool()));
+    testing::Combine(
+        testing::Values(size_case{80, 25, 0, 0, true, colour_depth::direct},
+                        size_case{200, 60, 1600, 1020, true, colour_depth::indexed_256},
+                        size_case{80, 25, 0, 0, false, colour_depth::indexed_16},
+                        size_case{400, 120, 0, 0, true, colour_depth::direct},
+                        size_case{37, 11, 0, 0, false, colour_depth::direct},
+                        size_case{5, 3, 0, 0, true, colour_depth::direct},
+                        size_case{80, 25, 0, 0, true, colour_depth::direct, true},
+                        size_case{133, 41, 0, 0, true, colour_depth::indexed_256, true}),
+        testing::Bool()));
 
 TEST(symbols, draw_the_whole_terminal_again_when_it_changes_size)
 {

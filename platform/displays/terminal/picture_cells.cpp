@@ -97,6 +97,10 @@ cell cell_of(const uint8_t* part, int n, const cell_frame& frame, const bool bac
 cell picture_cell(const cell_frame& frame, int x, int y, const bool background[16])
 {
     uint8_t part[4];
+    if (frame.spaces) {
+        uint32_t colour = frame.colour[frame.sub[y * frame.place.cols + x]];
+        return cell{colour, colour, 0};
+    }
     if (frame.quarters) {
         int width = frame.place.cols * 2;
         const uint8_t* top = frame.sub + (2 * y) * width + 2 * x;

@@ -11,13 +11,15 @@
 
 struct cell_frame {
     // Colour indices, place.cols * 2 by place.rows * 2 for quarters,
-    // place.cols by place.rows * 2 for halves; rgb is what they show,
+    // place.cols by place.rows * 2 for halves, place.cols by place.rows
+    // for spaces; rgb is what they show,
     // colour the terminal colour of each (terminal_colours).
     const uint8_t* sub;
     const uint32_t* rgb;
     const uint32_t* colour;
     colour_depth depth;
     bool quarters;
+    bool spaces;  // one colour a cell (sub place.cols by place.rows): spaces
     picture_place place;
     int term_cols, term_rows;  // the margins round the picture are black
     // place.cols by place.rows flags: the cells whose parts may have

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "host/host.h"
+
 // The value of name in the environment, or "".
 static const char* variable(const char* const* environment, const char* name)
 {
@@ -55,6 +57,7 @@ terminal_kind detect_terminal(terminal_drawing choice, const char* const* enviro
         kind.picture = picture_kind::sixel;
     else if (choice == terminal_drawing::symbols)
         kind.picture = picture_kind::symbols;
+    kind.spaces_only = !locale_is_utf8(environment);
     if (kind.picture == picture_kind::sixel)
         kind.image_layers = *variable(environment, "XTERM_VERSION") != 0 || dec;
     return kind;

@@ -20,6 +20,9 @@ struct terminal_kind {
     // replace whole cells of images. (kitty 0.26 does not show an edit of
     // an image's frame, so its images are always sent whole.)
     bool image_layers;
+    // The locale is not UTF-8 (LC_ALL=C): no block glyphs, cells drawn as
+    // spaces in the colour of their picture.
+    bool spaces_only = false;
 };
 
 // environment: NAME=VALUE texts ending in nullptr, as environ.

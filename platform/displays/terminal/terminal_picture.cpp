@@ -123,8 +123,10 @@ void render_symbols(const uint8_t* pixels, int height, const uint32_t rgb[16],
 {
     const terminal_kind& kind = picture.kind;
     picture_place place = place_in_cells(grid);
-    int across = kind.quarters ? 2 : 1;
-    int sub_w = place.cols * across, sub_h = place.rows * 2;
+    // Parts of a cell across and down: quarters, halves, or one colour.
+    int across = kind.quarters && !kind.spaces_only ? 2 : 1;
+    int down = kind.spaces_only ? 1 : 2;
+    int sub_w = place.cols * across, sub_h = place.rows * down;
     uint8_t* sub = scaled_buffer(sub_w, sub_h);
     bool background[16];
     background_entries(rgb, background);
@@ -136,10 +138,11 @@ void render_symbols(const uint8_t* pixels, int height, const uint32_t rgb[16],
         picture.dirty.assign(size_t(place.cols) * size_t(place.rows), 0);
         int runs[2 * changed_runs_most];
         for (int row = 0; row < place.rows; ++row) {
-            int count = changed_columns(picture.plan, *changed, 2 * row, 2 * row + 2, runs);
+            int count = changed_columns(picture.plan, *changed, down * row, down * row + down,
+                                        runs);
             uint8_t* row_dirty = picture.dirty.data() + size_t(row) * size_t(place.cols);
-            uint8_t* top = sub + size_t(2 * row) * size_t(sub_w);
-            uint8_t* bottom = top + sub_w;
+            uint8_t* top = sub + size_t(down * row) * size_t(sub_w);
+            uint8_t* bottom = top + (down - 1) * sub_w;
             for (int i = 0; i < count; ++i) {
                 int first = runs[2 * i] / across;
                 int last = (runs[2 * i + 1] + across - 1) / across;
@@ -152,7 +155,7 @@ void render_symbols(const uint8_t* pixels, int height, const uint32_t rgb[16],
                     std::memcpy(before, top + from, size_t(n));
                     std::memcpy(before + n, bottom + from, size_t(n));
                 }
-                scale_part(pixels, picture.plan, sub, from, from + n, 2 * row, 2 * row + 2,
+                scale_part(pixels, picture.plan, sub, from, from + n, down * row, down * row + down,
                            background);
                 for (int cell = first; cell < last; ++cell) {
                     int at = (cell - first) * across;
@@ -167,7 +170,7 @@ void render_symbols(const uint8_t* pixels, int height, const uint32_t rgb[16],
     }
     uint32_t colour[16];
     terminal_colours(rgb, kind.depth, colour);
-    cell_frame frame{sub,   rgb,       colour,    kind.depth, kind.quarters,
+    cell_frame frame{sub,   rgb,       colour,    kind.depth, kind.quarters, kind.spaces_only,
                      place, grid.cols, grid.rows, dirty};
     draw_cells(frame, out);
 }
