@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <initializer_list>
 
 #include "emergency.h"
 #include "host/host.h"
@@ -56,11 +55,34 @@ static void install(int sig, void (*handler)(int))
     sigaction(sig, &action, nullptr);
 }
 
+// Every signal that can be caught and whose default action ends the
+// process: any of them, sent or raised (a CPU or file size limit, a timer
+// or profiler left running, a stray kill), must leave the terminal and
+// the folder as the run found them.
+static const int ending_signals[] = {
+    SIGINT,    SIGTERM, SIGHUP,  SIGQUIT, SIGPIPE, SIGSEGV,   SIGBUS,  SIGFPE,  SIGILL,  SIGABRT,
+    SIGUSR1,   SIGUSR2, SIGALRM, SIGTRAP, SIGSYS,  SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ,
+#ifdef SIGIO
+    SIGIO,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
+
 void signals_install()
 {
-    for (int sig :
-         {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
+    for (int sig : ending_signals)
         install(sig, on_fatal_signal);
+#if defined(SIGRTMIN) && defined(SIGRTMAX)
+    // The real-time signals end the process too; those the C library keeps
+    // for itself lie below SIGRTMIN.
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig)
+        install(sig, on_fatal_signal);
+#endif
     if (tty_taken())
         install(SIGTSTP, on_stop_signal);
     // Not restarted: a rest in progress ends, and the picture is fitted anew.

@@ -1,8 +1,10 @@
 """What the run meets around it that it did not choose: standard
 descriptors closed at its start, a terminal that sends a key's sequence in
-parts with the program held up between them."""
+parts with the program held up between them, any signal that ends it."""
 import fcntl
+import concurrent.futures
 import os
+import resource
 import signal
 import struct
 import subprocess
@@ -11,7 +13,7 @@ import threading
 import time
 import unittest
 
-from support import binary, clean_env, pictures_in, temp_dir, wait_until
+from support import PaneRun, binary, clean_env, pictures_in, temp_dir, wait_until
 from test_saving_faults import folder_problems
 
 
@@ -130,6 +132,41 @@ class SplitSequences(unittest.TestCase):
                 if tried < 20:
                     continue  # a late stop: not counted
                 self.assertIsNone(term.child.poll(), "the run ended by itself")
+
+
+# Every signal whose default action ends the process, as a stray kill, a
+# timer or profiler left running or a limit sends it.
+ENDING_SIGNALS = [
+    signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT, signal.SIGUSR1, signal.SIGUSR2,
+    signal.SIGALRM, signal.SIGVTALRM, signal.SIGPROF, signal.SIGXCPU, signal.SIGXFSZ,
+    signal.SIGTRAP, signal.SIGSYS, signal.SIGIO, signal.SIGPWR, signal.SIGSTKFLT,
+    signal.SIGRTMIN, signal.SIGRTMIN + 5, signal.SIGRTMAX,
+]
+
+
+class EndingSignals(unittest.TestCase):
+    def end_by(self, sig):
+        """How a gallery run in a terminal ended when sig came mid-picture,
+        and what it left in its folder."""
+        folder = temp_dir(self)
+        run = PaneRun(self, "prismo", PRISMO_DISPLAY="headless", PRISMO_SAVE=folder,
+                      PRISMO_FIGURES="100000")
+        run.wait_for_title()
+        run.term.send("Space")
+        wait_until(lambda: len(pictures_in(folder)) >= 2, every=0.01)
+        os.kill(run.pid(), sig)
+        return run.ended(), folder_problems(folder)
+
+    def test_every_ending_signal_puts_the_terminal_back_and_leaves_whole_pictures(self):
+        # The signals that dump a core dump none here.
+        resource.setrlimit(resource.RLIMIT_CORE, (0, resource.getrlimit(resource.RLIMIT_CORE)[1]))
+        with concurrent.futures.ThreadPoolExecutor(4) as pool:
+            results = list(pool.map(self.end_by, ENDING_SIGNALS))
+        for sig, (ended, problems) in zip(ENDING_SIGNALS, results):
+            with self.subTest(signal=signal.Signals(sig).name if sig in iter(signal.Signals)
+                              else "SIG%d" % sig):
+                self.assertEqual(ended, {"status": 128 + sig, "modes_kept": True})
+                self.assertEqual(problems, [])
 
 
 if __name__ == "__main__":
