@@ -4,6 +4,7 @@ shows), the window is a Wayland one and its keys come through Weston;
 under Weston's headless backend (no seat), where SDL's Wayland driver
 cannot work, another display takes its place, and says why."""
 import os
+import signal
 import subprocess
 import unittest
 
@@ -113,8 +114,11 @@ def text_rows_lit(picture):
 
 
 def colours(picture):
+    """The colours of every 97th pixel but the greys (the text screen's,
+    and what scaling makes of them)."""
     pixels = picture[2]
-    return {pixels[i:i + 3] for i in range(0, len(pixels), 3 * 97)}
+    return {pixels[i:i + 3] for i in range(0, len(pixels), 3 * 97)
+            if not pixels[i] == pixels[i + 1] == pixels[i + 2]}
 
 
 class NestedWeston(unittest.TestCase):
@@ -131,6 +135,10 @@ class NestedWeston(unittest.TestCase):
 
         self.screen = wait_until(output_window, alive=self.weston.process)
         self.assertIsNotNone(self.screen, "Weston's output in the X server")
+        # Weston's window has the X server's keys from the start: given them
+        # later, Weston would hand its keyboard back to whatever had it
+        # before the program's window came.
+        self.x.run("xdotool", "windowfocus", "--sync", self.screen)
         self.folder = temp_dir(self)
         self.shot = os.path.join(self.folder, "shot.ppm")
 
@@ -145,15 +153,22 @@ class NestedWeston(unittest.TestCase):
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                                    env=self.weston.env())
         self.addCleanup(process.wait, 10)
+        self.addCleanup(lambda: os.killpg(process.pid, signal.SIGTERM) if process.poll() is None
+                        else None)
 
     def look_until(self, wanted, what):
         """The X screen, looked at until wanted(picture) holds."""
         picture = self.x.look_until(self.screen, self.shot, lambda p, _: wanted(p))
-        self.assertIsNotNone(picture, what + "; Weston said:\n" + self.weston.said()[-3000:])
+        if picture is None:
+            asked = [line for line in self.weston.said().splitlines()
+                     if "xdg_toplevel" in line or "wl_keyboard" in line]
+            self.fail("%s; the window's last dealings with Weston:\n%s"
+                      % (what, "\n".join(asked[-40:])))
         return picture
 
     def key(self, *keys):
-        self.x.key(self.screen, *keys)
+        """Keys pressed on the X server, which gives them to Weston."""
+        self.x.run("xdotool", "key", "--delay", "30", *keys)
 
     def test_title_figures_full_screen_and_esc_in_a_wayland_window(self):
         for program in ("prismo", "vgaprism"):
@@ -174,10 +189,10 @@ class NestedWeston(unittest.TestCase):
         self.assertIn('set_title("%s")' % program, said)
         # The key through Weston's seat to the program.
         self.key("space")
-        self.look_until(lambda p: window_box(p) == box and len(colours(part(p, box))) > 4,
+        self.look_until(lambda p: window_box(p) == box and len(colours(part(p, box))) > 3,
                         "a many-coloured figure in the same window")
         self.key("alt+Return")
-        self.look_until(lambda p: window_box(p) == (0, 0) + OUTPUT and len(colours(p)) > 4,
+        self.look_until(lambda p: window_box(p) == (0, 0) + OUTPUT and len(colours(p)) > 3,
                         "Alt+Enter: the figures fill Weston's output")
         self.assertIn("set_fullscreen", self.weston.said())
         self.key("alt+Return")
