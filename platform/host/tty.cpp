@@ -245,3 +245,24 @@ bool locale_is_utf8(const char* const* environment)
     ++codeset;
     return strncasecmp(codeset, "utf-8", 5) == 0 || strncasecmp(codeset, "utf8", 4) == 0;
 }
+
+// Keys typed while the terminal was asked something, kept for the keys.
+static char typed[256];
+static size_t typed_length = 0;
+
+void tty_keep_typed(const char* bytes, size_t count)
+{
+    if (count > sizeof typed - typed_length)
+        count = sizeof typed - typed_length;
+    std::memcpy(typed + typed_length, bytes, count);
+    typed_length += count;
+}
+
+size_t tty_take_typed(unsigned char* bytes, size_t room)
+{
+    size_t n = typed_length < room ? typed_length : room;
+    std::memcpy(bytes, typed, n);
+    std::memmove(typed, typed + n, typed_length - n);
+    typed_length -= n;
+    return n;
+}

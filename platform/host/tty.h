@@ -53,3 +53,8 @@ const char* tty_unaddressable();
 // as environ) names for characters is UTF-8: else the terminal is written
 // ASCII alone.
 bool locale_is_utf8(const char* const* environment);
+
+// What the terminal sent while it was asked something (its answers taken
+// out): kept for the keys, which take it before reading anew.
+void tty_keep_typed(const char* bytes, size_t count);
+size_t tty_take_typed(unsigned char* bytes, size_t room);

@@ -28,6 +28,8 @@ static bool readable()
 // dropped when the buffer is full, as on a PC.
 static long read_terminal(uint8_t* bytes, unsigned long room)
 {
+    if (size_t kept = tty_take_typed(bytes, room))
+        return long(kept);  // typed while the terminal was asked something
     if (!readable())
         return ended ? -1 : 0;
     ssize_t n = read(STDIN_FILENO, bytes, room);

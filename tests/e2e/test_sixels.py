@@ -1,6 +1,7 @@
 """The terminal display's sixels in a real sixel terminal: xterm as a VT340
 under Xvfb, looked at in a screenshot."""
 import os
+import shutil
 import unittest
 
 from support import binary, clean_env, read_ppm, temp_dir, wait_for_file
@@ -63,6 +64,42 @@ class Sixels(unittest.TestCase):
         self.assertGreater(mirrored_share(lit, axis_y=centre_y), 0.9, "top and bottom alike")
         x.key(window, "Escape")
         self.assertEqual(wait_for_file(status), "0\n")
+
+
+class AskedSixels(unittest.TestCase):
+    def test_a_vt340_too_large_for_one_image_still_shows_the_figure(self):
+        # Nothing in the environment says sixels: the terminal's answers do,
+        # and its largest image (1000x1000 in xterm) bounds the picture.
+        x = XServer(self, size="1600x1200x24")
+        folder = temp_dir(self)
+        status = os.path.join(folder, "status")
+        script = "TERM=xterm-256color %s; echo $? > %s; sleep 60" % (binary("prismo"), status)
+        env = clean_env(PRISMO_DISPLAY="terminal", PRISMO_SPEED="2000000")
+        env.pop("XTERM_VERSION", None)
+        term, window = start_xterm(x, ["sh", "-c", script], env, os.path.join(folder, "log"),
+                                   options=["-ti", "vt340", "-geometry", "172x70+0+0",
+                                            "-bg", "black", "-fg", "grey"])
+        self.addCleanup(term.wait, 10)
+        self.addCleanup(term.terminate)
+        x.key(window, "space")
+        shot = os.path.join(folder, "shot.ppm")
+        found = (0, 0, set(), set())
+        for _ in range(100):
+            x.screenshot(window, shot)
+            found = picture(shot)
+            if len(found[3]) > 5 and len(found[2]) > 20000:
+                break
+        if os.environ.get("PRISMO_SHOTS"):
+            shutil.copy(shot, os.path.join(os.environ["PRISMO_SHOTS"], "vt340-172x70.ppm"))
+        width, height, lit, colours = found
+        self.assertGreater(len(colours), 5, "many colours: a sixel picture, not a black screen")
+        self.assertGreater(len(lit), 20000, "a figure, not a few stray cells")
+        xs = [p[0] for p in lit]
+        self.assertLessEqual(max(xs) - min(xs), 1000, "within xterm's largest image")
+        self.assertGreater(max(xs) - min(xs), 600, "the largest image that fits")
+        x.key(window, "Escape")
+        self.assertEqual(wait_for_file(status), "0\n")
+        self.assertNotIn("62;", open(os.path.join(folder, "log")).read(), "no answer shown")
 
 
 if __name__ == "__main__":

@@ -1,12 +1,15 @@
 """The graphics screen in the terminal itself, where there is no desktop
 (over SSH, on a server): a real terminal (tmux), real keys."""
+import fcntl
 import os
 import pty
 import re
 import select
 import shutil
+import struct
 import subprocess
 import tempfile
+import termios
 import unittest
 
 from support import PaneRun, binary, clean_env, wait_until
@@ -210,6 +213,12 @@ class PtyRun:
     def wait_for(self, text):
         return wait_until(lambda: text in self.read(), 30, alive=self.process) is not None
 
+    def ended(self):
+        """The exit status, its output read meanwhile so that it never waits
+        on a full terminal."""
+        wait_until(lambda: self.read() is not None and self.process.poll() is not None, 30)
+        return self.process.wait(1)
+
     def close(self):
         if self.process.poll() is None:
             self.process.kill()
@@ -248,7 +257,7 @@ class PlainTerminal(unittest.TestCase):
                 self.assertTrue(run.wait_for(b"any key to begin/resume..."), run.read())
                 os.write(run.master, b"x")
                 self.assertTrue(run.wait_for(b"Must have EGA or VGA!"), run.read())
-                self.assertEqual(run.process.wait(30), 1)
+                self.assertEqual(run.ended(), 1)
                 output = run.read()
                 self.assertNotIn(b"\x1b", output, "no escape sequence reaches the terminal")
                 lines = [line.rstrip("\r") for line in output.decode().split("\n")]
@@ -274,10 +283,30 @@ class PlainTerminal(unittest.TestCase):
                 coloured = lambda: len(re.findall(rb"48;2;(?!0;0;0m)", run.read()[start:])) > 200
                 self.assertTrue(wait_until(coloured, 30), "cells in the figure's colours")
                 os.write(run.master, b"\x1b")
-                self.assertEqual(run.process.wait(30), 0)
+                self.assertEqual(run.ended(), 0)
                 picture = run.read()[start:]
                 self.assertTrue(all(b < 0x80 for b in picture), "ASCII alone")
                 self.assertNotIn(b"38;2;", picture, "no glyph needs a foreground")
+
+    def test_the_terminal_asked_for_sixels_its_answers_no_keys(self):
+        # No environment says sixels; the terminal's answers do, and bound
+        # the image; keys typed around them still count.
+        env = clean_env(TERM="xterm-256color", **NO_DESKTOP)
+        env.pop("XTERM_VERSION", None)
+        run = PtyRun(self, "prismo", env)
+        fcntl.ioctl(run.master, termios.TIOCSWINSZ, struct.pack("HHHH", 40, 120, 960, 640))
+        self.assertTrue(run.wait_for(b"any key to begin/resume..."), run.read())
+        os.write(run.master, b"x")
+        self.assertTrue(run.wait_for(b"\x1b[c"), "the terminal is asked")
+        os.write(run.master, b"\x1b[?2;0;480;360S" + b"p" + b"\x1b[?62;4;22c")
+        self.assertTrue(run.wait_for(b"\x1bP"), "a sixel image")
+        sizes = [tuple(map(int, m)) for m in re.findall(rb'"1;1;(\d+);(\d+)', run.read())]
+        self.assertTrue(sizes and all(w <= 480 and h <= 360 for w, h in sizes), sizes)
+        # 'p' paused the drawing: no image follows while paused.
+        os.write(run.master, b" ")
+        self.assertIsNone(run.process.poll(), "no answer read as ESC")
+        os.write(run.master, b"\x1b")
+        self.assertEqual(run.ended(), 0)
 
     def test_a_terminal_with_cursor_moves_still_gets_the_picture(self):
         env = clean_env(TERM="xterm-256color", **NO_DESKTOP)
@@ -286,7 +315,7 @@ class PlainTerminal(unittest.TestCase):
         os.write(run.master, b"x")
         self.assertTrue(run.wait_for(b"\x1b[?1049h"), "the picture on the alternate screen")
         os.write(run.master, b"\x1b")
-        self.assertEqual(run.process.wait(30), 0)
+        self.assertEqual(run.ended(), 0)
 
 
 if __name__ == "__main__":

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "displays/terminal/terminal_kind.h"
+#include "displays/terminal/terminal_query.h"
 
 namespace {
 
@@ -119,5 +120,49 @@ TEST(terminal_environment, reads_whole_names_only)
     EXPECT_EQ(int(kind.picture), int(picture_kind::kitty));
     EXPECT_TRUE(kind.quarters);
 }
+
+// ---- the terminal's answers ----
+
+struct answers_case {
+    const char* name;
+    std::string bytes;
+    bool done, sixel;
+    int sixel_w, sixel_h;
+    std::string keys;  // what is left for the keys
+};
+
+void PrintTo(const answers_case& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class terminal_answers_read : public testing::TestWithParam<answers_case> {};
+
+TEST_P(terminal_answers_read, take_the_answers_and_leave_the_keys)
+{
+    const answers_case& c = GetParam();
+    terminal_answers found{false, false, 0, 0};
+    char rest[512];
+    int rest_count = 0;
+    bool done = read_answers(c.bytes.data(), int(c.bytes.size()), found, rest, rest_count);
+    EXPECT_EQ(done, c.done);
+    EXPECT_EQ(found.sixel, c.sixel);
+    EXPECT_EQ(found.sixel_w, c.sixel_w);
+    EXPECT_EQ(found.sixel_h, c.sixel_h);
+    EXPECT_EQ(std::string(rest, size_t(rest_count)), c.keys);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    table, terminal_answers_read,
+    testing::Values(
+        answers_case{"xterm_vt340", "\033[?2;0;1000;1000S\033[?63;1;2;4;6;9;15;22c", true, true,
+                     1000, 1000, ""},
+        answers_case{"no_sixels", "\033[?1;2c", true, false, 0, 0, ""},
+        answers_case{"graphics_refused", "\033[?2;3;0S\033[?62;4c", true, true, 0, 0, ""},
+        answers_case{"keys_around", "x\033[A\033[?62;4c ", true, true, 0, 0, "x\033[A "},
+        answers_case{"huge", "\033[?2;0;65535;65535S\033[?62;4c", true, true, 65535, 65535, ""},
+        answers_case{"cut_off", "\033[?2;0;800;6", false, false, 0, 0, "\033[?2;0;800;6"},
+        answers_case{"lone_escape", "\033", false, false, 0, 0, "\033"},
+        answers_case{"attributes_not_yet", "\033[?2;0;800;600S", false, false, 800, 600, ""}));
 
 }  // namespace

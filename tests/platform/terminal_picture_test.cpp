@@ -391,6 +391,40 @@ INSTANTIATE_TEST_SUITE_P(
                     image_case{200, 60, 1600, 1020, 480}, image_case{80, 25, 640, 425, 350},
                     image_case{100, 80, 800, 1280, 480}, image_case{20, 2, 200, 40, 480}));
 
+// A sixel image stays within what the terminal takes, and within what is
+// worth the memory whatever size the terminal claims.
+TEST(sixels, keep_within_the_largest_image)
+{
+    struct limit_case {
+        int cols, rows, px_w, px_h, sixel_w, sixel_h, most_w, most_h;
+    };
+    const limit_case cases[] = {{172, 70, 1032, 910, 1000, 1000, 1000, 1000},
+                                {172, 70, 1032, 910, 0, 0, 1032, 910},
+                                {80, 25, 65535, 65535, 0, 0, 2560, 1920},
+                                {80, 25, 65535, 65535, 65535, 65535, 2560, 1920},
+                                {80, 25, 640, 400, 300, 200, 300, 200}};
+    for (const limit_case& c : cases) {
+        terminal_kind kind{picture_kind::sixel, colour_depth::direct, true, false};
+        kind.sixel_w = c.sixel_w;
+        kind.sixel_h = c.sixel_h;
+        terminal_picture_setup(kind);
+        screen_picture s;
+        s.line(0, 0, 639, 479, 12);
+        terminal_screen screen(c.cols, c.rows);
+        play(screen, render(s, terminal_size{c.cols, c.rows, c.px_w, c.px_h}));
+        ASSERT_EQ(screen.images.size(), 1u) << c.px_w << " " << c.sixel_w;
+        const screen_image& image = screen.images[0];
+        EXPECT_LE(image.width, c.most_w) << c.px_w << " " << c.sixel_w;
+        EXPECT_LE(image.height, c.most_h) << c.px_w << " " << c.sixel_w;
+        // The largest that fits: one of its sides reaches the bound.
+        cell_grid grid = terminal_cells(c.cols, c.rows - 1, c.px_w, c.px_h);
+        int room_h = std::min(c.most_h, grid.rows * grid.cell_h);
+        int room_w = std::min(c.most_w, grid.cols * grid.cell_w);
+        EXPECT_TRUE(image.width >= room_w - 1 || image.height >= room_h - 1)
+            << image.width << "x" << image.height;
+    }
+}
+
 class kitty_frame : public testing::TestWithParam<image_case> {};
 
 // A PNG of the screen's colours, no larger than the screen, stretched over

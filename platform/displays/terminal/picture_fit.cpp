@@ -39,11 +39,15 @@ picture_place place_in_cells(const cell_grid& grid)
     return place;
 }
 
-picture_place place_image(const cell_grid& grid)
+picture_place place_image(const cell_grid& grid, int most_w, int most_h)
 {
     picture_place place{};
-    fit_four_three(grid.cols * grid.cell_w, grid.rows * grid.cell_h, 1, 1, place.width,
-                   place.height);
+    int across = grid.cols * grid.cell_w, down = grid.rows * grid.cell_h;
+    if (most_w > 0 && across > most_w)
+        across = most_w;
+    if (most_h > 0 && down > most_h)
+        down = most_h;
+    fit_four_three(across, down, 1, 1, place.width, place.height);
     place.cols = (place.width + grid.cell_w - 1) / grid.cell_w;
     place.rows = (place.height + grid.cell_h - 1) / grid.cell_h;
     place.col = (grid.cols - place.cols) / 2;

@@ -27,4 +27,5 @@ picture_place place_in_cells(const cell_grid& grid);
 
 // A 4:3 image of whole pixels, which starts at a cell and may end inside
 // one: for images drawn pixel for pixel.
-picture_place place_image(const cell_grid& grid);
+// most_w and most_h (when above 0) bound the image's pixels.
+picture_place place_image(const cell_grid& grid, int most_w = 0, int most_h = 0);

@@ -9,6 +9,7 @@
 #include "host/host.h"
 #include "screen/screen.h"
 #include "terminal_picture.h"
+#include "terminal_query.h"
 
 extern "C" char** environ;
 
@@ -38,6 +39,13 @@ static bool open(int16_t, std::string& why)
         return false;
     }
     terminal_kind kind = detect_terminal(drawing, environ);
+    // The terminal's own word on sixels, where the setting leaves the
+    // choice to it.
+    const terminal_answers& told = ask_terminal();
+    if (drawing == terminal_drawing::best && told.sixel && kind.picture == picture_kind::symbols)
+        kind.picture = picture_kind::sixel;
+    kind.sixel_w = told.sixel_w;
+    kind.sixel_h = told.sixel_h;
     terminal_picture_setup(kind);
     // Whole images each frame (kitty's, or sixels by the row) are heavy:
     // fewer of them, so a picture over SSH stays well under a megabyte a

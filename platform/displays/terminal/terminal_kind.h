@@ -23,6 +23,9 @@ struct terminal_kind {
     // The locale is not UTF-8 (LC_ALL=C): no block glyphs, cells drawn as
     // spaces in the colour of their picture.
     bool spaces_only = false;
+    // The largest sixel image the terminal takes, as it says; 0 when not
+    // told (xterm refuses images over 1000x1000 by default).
+    int sixel_w = 0, sixel_h = 0;
 };
 
 // environment: NAME=VALUE texts ending in nullptr, as environ.

@@ -15,6 +15,9 @@ namespace {
 
 constexpr int screen_w = 640;
 constexpr int largest_h = 480;
+// The largest sixel image made, however many pixels the terminal says it
+// has: four times the screen's each way.
+constexpr int largest_image_w = 2560, largest_image_h = 1920;
 
 struct picture_state {
     terminal_kind kind{picture_kind::symbols, colour_depth::direct, true, false};
@@ -262,7 +265,13 @@ void render_image(const uint8_t* pixels, int height, const uint32_t rgb[16], con
     cell_grid room = grid;
     if (sixel && room.rows > 1)
         --room.rows;
-    picture_place place = sixel ? place_image(room) : place_in_cells(grid);
+    // Within what the terminal takes, and within what is worth the memory
+    // whatever it says of its size.
+    int most_w = kind.sixel_w > 0 && kind.sixel_w < largest_image_w ? kind.sixel_w
+                                                                    : largest_image_w;
+    int most_h = kind.sixel_h > 0 && kind.sixel_h < largest_image_h ? kind.sixel_h
+                                                                    : largest_image_h;
+    picture_place place = sixel ? place_image(room, most_w, most_h) : place_in_cells(grid);
     int width = place.width, image_h = place.height;
     if (!sixel) {
         width = place.width < screen_w ? place.width : screen_w;
