@@ -6,6 +6,7 @@ cannot work, another display takes its place, and says why."""
 import os
 import signal
 import subprocess
+import time
 import unittest
 
 from support import PaneRun, binary, clean_env, read_ppm, temp_dir, wait_for_file, wait_until
@@ -210,6 +211,33 @@ class NestedWeston(unittest.TestCase):
         self.assertEqual(wait_for_file(self.status, 30), "1\n")
         with open(self.err) as f:
             self.assertEqual(f.read(), "prismo: lost the connection to the Wayland compositor\n")
+
+
+class WestonGoingAtTheStart(unittest.TestCase):
+    """Weston stopped as the program starts, at moments about the making of
+    its window (SDL waits for Weston's first word about it): every run
+    ends, with status 1, none is held."""
+
+    def test_no_run_is_held(self):
+        x = XServer(self)
+        for delay in (0.02, 0.04, 0.06, 0.08, 0.1, 0.15, 0.2, 0.3):
+            with self.subTest(delay=delay):
+                weston = Weston(self, "x11", x)
+                wait_until(lambda: x.run("xdotool", "search", "--onlyvisible", "--class",
+                                         "^Weston Compositor$").stdout, alive=weston.process)
+                program = subprocess.Popen([binary("prismo")], stdin=subprocess.DEVNULL,
+                                           stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                           env=weston.env())
+                time.sleep(delay)  # the moment is the point: any one of them
+                weston.stop()
+                try:
+                    _, said = program.communicate(timeout=30)
+                except subprocess.TimeoutExpired:
+                    program.kill()
+                    program.wait()
+                    self.fail("held after Weston went")
+                self.assertEqual(program.returncode, 1, said)
+                self.assertEqual(said.decode().count("\n"), 1, said)
 
 
 class HeadlessWeston(unittest.TestCase):

@@ -229,7 +229,7 @@ static bool make_window(std::string& why)
     x11_guard_watch(window);
     wake_on_events();
     if (!foreign)
-        SDL_ShowWindow(window);
+        wayland_show_watched(window, wayland_connection, lost);
     visible = true;
     SDL_DisplayMode mode;
     int display = SDL_GetWindowDisplayIndex(window);
