@@ -12,6 +12,7 @@ struct axis {
     int offset = 0;  // where the picture starts in the window
     std::vector<int16_t> first_tap, second_tap;
     std::vector<uint16_t> weight;
+    std::vector<uint8_t> channel_weight;  // each weight once a channel, for loops over bytes
     std::vector<int> reach_begin, reach_end;
     int factor = 0;       // each source pixel this many window pixels, or 0
     bool blends = false;  // some window pixel mixes two source pixels
@@ -63,6 +64,9 @@ static void build_axis(axis& a, int source, int window, int offset)
     a.second_tap.assign(size_t(window), 0);
     a.weight.assign(size_t(window), 0);
     sharp_taps(a);
+    a.channel_weight.assign(size_t(window) * 4, 0);
+    for (size_t i = 0; i < a.channel_weight.size(); ++i)
+        a.channel_weight[i] = uint8_t(a.weight[i / 4]);
     a.factor = window % source == 0 ? window / source : 0;
     a.blends = false;
     for (uint16_t w : a.weight)
@@ -160,41 +164,95 @@ pixel_rect scale_reach(const pixel_rect& source)
     return {across.offset + x0, down.offset + y0, x1 - x0, y1 - y0};
 }
 
-// Two 8-bit-a-channel pixels mixed, the second taking weight of 256.
-static uint32_t mix(uint32_t a, uint32_t b, uint32_t weight)
+// One 8-bit channel of two pixels mixed, the second taking weight of 256
+// (never 256 itself): (a * (256 - weight) + b * weight) / 256 rounded
+// down, written as a * 256 + (b - a) * weight in 16 bits, which wrap on
+// the way and end in range. One multiply; a loop of them over a row's
+// bytes the compiler does many at a time.
+static uint8_t mix_channel(uint8_t a, uint8_t b, uint16_t weight)
 {
-    uint32_t keep = 256 - weight;
-    uint32_t odd = (((a & 0x00FF00FFu) * keep + (b & 0x00FF00FFu) * weight) >> 8) & 0x00FF00FFu;
-    uint32_t even = (((a >> 8) & 0x00FF00FFu) * keep + ((b >> 8) & 0x00FF00FFu) * weight) &
-                    0xFF00FF00u;
-    return odd | even;
+    return uint8_t(uint16_t((a << 8) + uint16_t(b - a) * weight) >> 8);
 }
 
-// The common cases first: twice the screen (640x480 in 1280x960), any
-// whole number of times, then any scale; blending only where it is used.
+// Two rows of width pixels mixed into out, the second taking weight.
+static void mix_rows(const uint32_t* upper, const uint32_t* lower, uint16_t weight, uint32_t* out,
+                     size_t width)
+{
+    const uint8_t* a = reinterpret_cast<const uint8_t*>(upper);
+    const uint8_t* b = reinterpret_cast<const uint8_t*>(lower);
+    uint8_t* to = reinterpret_cast<uint8_t*>(out);
+    for (size_t i = 0; i < 4 * width; ++i)
+        to[i] = mix_channel(a[i], b[i], weight);
+}
+
+// One source row across the window pixels from begin to end. The common
+// cases first: the screen as it is, twice it (640x480 in 1280x960), any
+// whole number of times, then any scale, which blends column by column
+// with the taps and weights worked out once for the size: each window
+// pixel's two source pixels gathered side by side, then mixed channel by
+// channel, a window pixel that does not blend weighing its second 0. No
+// branch on the weight, and both loops plain runs over memory.
 static void scale_row(const uint32_t* row, int begin, int end, uint32_t* out)
 {
+    if (across.factor == 1) {
+        std::memcpy(out, row + begin, size_t(end - begin) * sizeof(uint32_t));
+        return;
+    }
     if (across.factor == 2 && begin % 2 == 0 && end % 2 == 0) {
         for (int s = begin / 2; s < end / 2; ++s, out += 2)
             out[0] = out[1] = row[s];
         return;
     }
-    if (across.factor > 0 && !across.blends) {
-        for (int o = begin; o < end; ++o)
-            *out++ = row[o / across.factor];
-        return;
-    }
-    const int16_t* first = across.first_tap.data();
+    const int16_t* first = across.first_tap.data() + begin;
+    size_t width = size_t(end - begin);
     if (!across.blends) {
-        for (int o = begin; o < end; ++o)
-            *out++ = row[first[o]];
+        for (size_t i = 0; i < width; ++i)
+            out[i] = row[first[i]];
         return;
     }
-    for (int o = begin; o < end; ++o) {
-        uint32_t w = across.weight[size_t(o)];
-        uint32_t p = row[first[o]];
-        *out++ = w ? mix(p, row[across.second_tap[size_t(o)]], w) : p;
+    static std::vector<uint32_t> firsts, seconds;
+    if (firsts.size() < size_t(across.window)) {
+        firsts.resize(size_t(across.window));
+        seconds.resize(size_t(across.window));
     }
+    const int16_t* second = across.second_tap.data() + begin;
+    uint32_t* left = firsts.data();
+    uint32_t* right = seconds.data();
+    for (size_t i = 0; i < width; ++i) {
+        left[i] = row[first[i]];
+        right[i] = row[second[i]];
+    }
+    const uint8_t* a = reinterpret_cast<const uint8_t*>(left);
+    const uint8_t* b = reinterpret_cast<const uint8_t*>(right);
+    const uint8_t* weight = across.channel_weight.data() + 4 * size_t(begin);
+    uint8_t* to = reinterpret_cast<uint8_t*>(out);
+    for (size_t i = 0; i < 4 * width; ++i)
+        to[i] = mix_channel(a[i], b[i], weight[i]);
+}
+
+// The source rows scaled across, two kept: the window's rows go down the
+// source, each taking one or two neighbouring rows, so that each source
+// row is scaled across once however many window rows take it.
+struct scaled_rows {
+    std::vector<uint32_t> pixels[2];
+    int row[2] = {-1, -1};
+};
+
+static scaled_rows kept;
+
+// Source row r across the window pixels from begin to end, scaled now
+// unless kept. The rows taken only go down, so the row above is the one
+// no longer needed.
+static const uint32_t* scaled_row(const uint32_t* source, int source_pitch, int r, int begin,
+                                  int end)
+{
+    for (int i = 0; i < 2; ++i)
+        if (kept.row[i] == r)
+            return kept.pixels[i].data();
+    int i = kept.row[0] < kept.row[1] ? 0 : 1;
+    scale_row(source + int64_t(r) * source_pitch, begin, end, kept.pixels[i].data());
+    kept.row[i] = r;
+    return kept.pixels[i].data();
 }
 
 void scale_part(const uint32_t* source, int source_pitch, const pixel_rect& source_part,
@@ -205,43 +263,22 @@ void scale_part(const uint32_t* source, int source_pitch, const pixel_rect& sour
     reach(down, source_part.y, source_part.h, y0, y1);
     if (x0 >= x1 || y0 >= y1)
         return;
-    static std::vector<uint32_t> upper, lower;
     size_t width = size_t(x1 - x0);
-    if (upper.size() < width) {
-        upper.resize(size_t(across.window));
-        lower.resize(size_t(across.window));
-    }
-    int upper_row = -1, lower_row = -1;
-    const uint32_t* previous = nullptr;
-    int previous_first = -1, previous_second = -1;
-    uint16_t previous_weight = 0;
+    for (std::vector<uint32_t>& p : kept.pixels)
+        if (p.size() < width)
+            p.resize(size_t(across.window));
+    kept.row[0] = kept.row[1] = -1;
     for (int o = y0; o < y1; ++o) {
         int first = down.first_tap[size_t(o)];
-        int second = down.second_tap[size_t(o)];
         uint16_t weight = down.weight[size_t(o)];
         uint32_t* out = window + int64_t(down.offset + o) * window_pitch + across.offset + x0;
-        if (previous && first == previous_first && second == previous_second &&
-            weight == previous_weight) {
-            std::memcpy(out, previous, width * sizeof(uint32_t));
+        const uint32_t* upper = scaled_row(source, source_pitch, first, x0, x1);
+        if (weight == 0) {
+            std::memcpy(out, upper, width * sizeof(uint32_t));
             continue;
         }
-        if (upper_row != first) {
-            scale_row(source + int64_t(first) * source_pitch, x0, x1, upper.data());
-            upper_row = first;
-        }
-        if (weight == 0) {
-            std::memcpy(out, upper.data(), width * sizeof(uint32_t));
-        } else {
-            if (lower_row != second) {
-                scale_row(source + int64_t(second) * source_pitch, x0, x1, lower.data());
-                lower_row = second;
-            }
-            for (size_t i = 0; i < width; ++i)
-                out[i] = mix(upper[i], lower[i], weight);
-        }
-        previous = out;
-        previous_first = first;
-        previous_second = second;
-        previous_weight = weight;
+        int second = down.second_tap[size_t(o)];
+        const uint32_t* lower = scaled_row(source, source_pitch, second, x0, x1);
+        mix_rows(upper, lower, weight, out, width);
     }
 }
