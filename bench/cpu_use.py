@@ -1,4 +1,5 @@
-"""CPU use and memory of a program in a real 1280x960 window under Xvfb,
+"""CPU use and memory of a program in a real window under Xvfb (1280x960,
+twice the screen, unless --window gives another size to resize it to),
 started from an xterm at the default speed: at the title, then rounds of
 drawing, drawing with the window unmapped (hidden) and paused, one after
 the other so that all three meet the same load; each state's figure is the
@@ -9,6 +10,7 @@ system time), as a share of one core. Ends with two summary lines:
     window CPU at the title and paused: <T>% / <P>%
 
     /usr/bin/python3 bench/cpu_use.py build/full/prismo [--span S] [--rounds N] [--title S]
+        [--window WxH]
 """
 import argparse
 import os
@@ -21,8 +23,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from support import clean_env, wait_until  # noqa: E402
 from xserver import Cleanups, XServer, start_xterm  # noqa: E402
 
-# The program opens the largest 4:3 size in steps of 320x240 that fits in
-# nine tenths of the desktop: on this screen, 1280x960.
+# The program opens at the largest whole number of times the screen that
+# fits the desktop: on this screen, 1280x960.
 SCREEN = "1920x1080x24"
 WINDOW = (1280, 960)
 # Time for a change of state (a key, a window mapped) to take hold before
@@ -89,7 +91,10 @@ def main():
     parser.add_argument("--span", type=float, default=5, help="seconds of each measurement")
     parser.add_argument("--rounds", type=int, default=3)
     parser.add_argument("--title", type=float, default=10, help="seconds at the title")
+    parser.add_argument("--window", default=None, metavar="WxH",
+                        help="the window resized to this size once it opens")
     args = parser.parse_args()
+    wanted = tuple(int(v) for v in args.window.split("x")) if args.window else WINDOW
     program = os.path.abspath(args.program)
     name = os.path.basename(program)
 
@@ -108,6 +113,12 @@ def main():
         if size != WINDOW:
             raise SystemExit("%s: the window is %dx%d, not %dx%d: the numbers would not compare"
                              % ((name,) + size + WINDOW))
+        if wanted != size:
+            x.run("xdotool", "windowsize", "--sync", window, str(wanted[0]), str(wanted[1]))
+            size = window_size(x, window)
+            if size != wanted:
+                raise SystemExit("%s: the window stayed %dx%d, not %dx%d"
+                                 % ((name,) + size + wanted))
         drawing, server, hidden, paused, rss, hwm = [], [], [], [], [], []
         for _ in range(args.rounds):
             time.sleep(SETTLE)
@@ -134,7 +145,7 @@ def main():
         owner.run()
 
     print("%s in a %dx%d window on a %s Xvfb screen, medians of %d rounds of %g s:"
-          % ((name,) + WINDOW + (SCREEN.rsplit("x", 1)[0], args.rounds, args.span)))
+          % ((name,) + wanted + (SCREEN.rsplit("x", 1)[0], args.rounds, args.span)))
     def row(label, values):
         print("  %-30s %6s   (%s)" % (label, percent(statistics.median(values)), spans(values)))
 

@@ -3,7 +3,9 @@ one-pixel lines, from grid_screen) shown whole and then in changed parts,
 through the window's own surface and through a renderer's texture, at a
 whole and at uneven scales, and after the window was hidden."""
 import os
+import select
 import subprocess
+import threading
 import unittest
 
 from support import binary, clean_env, read_ppm, temp_dir, wait_until
@@ -237,26 +239,79 @@ if __name__ == "__main__":
     unittest.main()
 
 
-class WindowSize(unittest.TestCase):
-    """The window opens at the largest 4:3 size in steps of 320x240 up to
-    1280x960 that leaves room on the desktop, as large in inches on a HiDPI
-    desktop (Xft.dpi, GDK_SCALE) as on any other."""
+class FrameTeller:
+    """A window manager's answer, before a window is shown, to what frame it
+    will put around it (_NET_REQUEST_FRAME_EXTENTS, offered in
+    _NET_SUPPORTED): sides (left, right, top, bottom) set on the window
+    asking as _NET_FRAME_EXTENTS. Nothing else of a window manager."""
 
-    def opened_size(self, screen, resources=None, **env):
+    def __init__(self, test, x, sides):
+        from Xlib import X, Xatom, display as xdisplay
+        self.d = xdisplay.Display(x.display)
+        self.request = self.d.intern_atom("_NET_REQUEST_FRAME_EXTENTS")
+        self.extents = self.d.intern_atom("_NET_FRAME_EXTENTS")
+        root = self.d.screen().root
+        root.change_property(self.d.intern_atom("_NET_SUPPORTED"), Xatom.ATOM, 32,
+                             [self.request])
+        root.change_attributes(event_mask=X.SubstructureNotifyMask)
+        self.d.sync()
+        self.sides = list(sides)
+        self.asked = 0
+        self.stopping = threading.Event()
+        self.thread = threading.Thread(target=self.serve, daemon=True)
+        self.thread.start()
+        test.addCleanup(self.close)
+
+    def serve(self):
+        from Xlib import X, Xatom
+        while not self.stopping.is_set():
+            select.select([self.d], [], [], 0.1)
+            while self.d.pending_events():
+                event = self.d.next_event()
+                if event.type == X.ClientMessage and event.client_type == self.request:
+                    event.window.change_property(self.extents, Xatom.CARDINAL, 32, self.sides)
+                    self.d.flush()
+                    self.asked += 1
+
+    def close(self):
+        self.stopping.set()
+        self.thread.join(10)
+        self.d.close()
+
+
+class WindowSize(unittest.TestCase):
+    """The window opens at the largest whole number of times the screen
+    whose window, the window manager's frame included, fits the desktop's
+    work area (_NET_WORKAREA, of the desktop shown): the frame as the
+    window manager tells it beforehand, else a title bar's height, as many
+    times taller on a HiDPI desktop (Xft.dpi, GDK_SCALE)."""
+
+    def opened_size(self, screen, resources=None, work_areas=None, desktop=None, frame=None,
+                    **env):
         x = XServer(self, size=screen + "x24")
+        from Xlib import Xatom, display as xdisplay
+        d = xdisplay.Display(x.display)
+        root = d.screen().root
         if resources:
-            from Xlib import Xatom, display as xdisplay
-            d = xdisplay.Display(x.display)
-            d.screen().root.change_property(d.intern_atom("RESOURCE_MANAGER"), Xatom.STRING, 8,
-                                            resources.encode())
-            d.sync()
-            d.close()
+            root.change_property(d.intern_atom("RESOURCE_MANAGER"), Xatom.STRING, 8,
+                                 resources.encode())
+        if work_areas:
+            root.change_property(d.intern_atom("_NET_WORKAREA"), Xatom.CARDINAL, 32,
+                                 [v for area in work_areas for v in area])
+        if desktop is not None:
+            root.change_property(d.intern_atom("_NET_CURRENT_DESKTOP"), Xatom.CARDINAL, 32,
+                                 [desktop])
+        d.sync()
+        d.close()
+        teller = FrameTeller(self, x, frame) if frame else None
         process = subprocess.Popen([binary("grid")], stdin=subprocess.DEVNULL,
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                                    env=x.env(clean_env(**env)))
         try:
             window = x.find_window("grid_screen", alive=process)
             self.assertIsNotNone(window, "no window opened")
+            if teller:
+                self.assertEqual(teller.asked, 1, "the window manager asked about its frame")
             geometry = x.run("xdotool", "getwindowgeometry", "--shell", window).stdout
             values = dict(line.split("=") for line in geometry.split())
             return int(values["WIDTH"]), int(values["HEIGHT"])
@@ -265,16 +320,40 @@ class WindowSize(unittest.TestCase):
             process.wait(10)
 
     def test_sizes(self):
-        cases = [("1920x1080", None, {}, (1280, 960)),
-                 ("1280x1024", None, {}, (960, 720)),
-                 ("800x600", None, {}, (640, 480)),
-                 ("3840x2160", None, {}, (1280, 960)),
-                 ("3840x2160", "Xft.antialias:\t1\nXft.dpi:\t192\n", {}, (2560, 1920)),
-                 ("3840x2160", None, {"GDK_SCALE": "2"}, (2560, 1920)),
-                 ("1920x1080", "Xft.dpi:\t144\n", {}, (960, 720))]
-        for screen, resources, env, wanted in cases:
-            with self.subTest(screen=screen, resources=resources, **env):
-                self.assertEqual(self.opened_size(screen, resources, **env), wanted)
+        dpi_192 = "Xft.antialias:\t1\nXft.dpi:\t192\n"
+        cases = [
+            # A 1920x1080 desktop, a panel's 27 pixels less, or none: twice
+            # the screen, not 1.5 times it.
+            ("1920x1080", {"work_areas": [(0, 27, 1920, 1053)]}, (1280, 960)),
+            ("1920x1080", {}, (1280, 960)),
+            ("1280x1024", {}, (1280, 960)),
+            # Room for 960 lines but not for a title bar above them.
+            ("1920x1080", {"work_areas": [(0, 0, 1920, 990)]}, (640, 480)),
+            # The work area of the desktop shown, not the first one's.
+            ("1920x1080", {"work_areas": [(0, 0, 1920, 1080), (0, 0, 1920, 990)],
+                           "desktop": 1}, (640, 480)),
+            ("800x600", {}, (640, 480)),
+            # Smaller than the screen and a title bar: the largest 4:3 size.
+            ("640x480", {}, (584, 438)),
+            ("3840x2160", {}, (2560, 1920)),
+            ("3840x2160", {"resources": dpi_192}, (2560, 1920)),
+            ("3840x2160", {"GDK_SCALE": "2"}, (2560, 1920)),
+            ("1920x1080", {"resources": "Xft.dpi:\t144\n"}, (1280, 960)),
+            # A HiDPI desktop's taller title bar leaves room for three times
+            # the screen where four would fit under a plain one.
+            ("3840x2160", {"work_areas": [(0, 0, 3840, 1999)]}, (2560, 1920)),
+            ("3840x2160", {"work_areas": [(0, 0, 3840, 1999)], "resources": dpi_192},
+             (1920, 1440)),
+            # The window manager's own frame, told beforehand, whichever way
+            # it differs from a title bar.
+            ("1920x1080", {"work_areas": [(0, 27, 1920, 1053)], "frame": (2, 2, 100, 2)},
+             (640, 480)),
+            ("1920x1080", {"work_areas": [(0, 0, 1920, 975)], "frame": (0, 0, 10, 0)},
+             (1280, 960)),
+        ]
+        for screen, settings, wanted in cases:
+            with self.subTest(screen=screen, **settings):
+                self.assertEqual(self.opened_size(screen, **settings), wanted)
 
 
 class PointerHides(unittest.TestCase):
