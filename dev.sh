@@ -297,7 +297,9 @@ bench)
     keep figure_time build/bench/figure_time
     keep draw_speed build/bench/draw_speed
     keep terminal_frames build/bench/terminal_frames
+    keep scaled_frames build/bench/scaled_frames
     keep cpu_use /usr/bin/python3 bench/cpu_use.py build/full/prismo
+    keep cpu_use-960x720 /usr/bin/python3 bench/cpu_use.py build/full/prismo --window 960x720
     keep cpu_use-vgaprism /usr/bin/python3 bench/cpu_use.py build/vga/vgaprism
     keep terminal_cpu /usr/bin/python3 bench/terminal_cpu.py build/full/prismo
     keep picture_rate /usr/bin/python3 bench/picture_rate.py build/full/prismo
