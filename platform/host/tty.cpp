@@ -16,6 +16,9 @@ static bool in_tty = false;
 static bool out_tty = false;
 static bool saved = false;
 static termios saved_modes;
+// The terminal whose modes were taken: standard input's, else standard
+// output's, where the picture is drawn while keys come from a pipe.
+static int modes_fd = STDIN_FILENO;
 static volatile sig_atomic_t alternate = 0;
 static volatile sig_atomic_t redraw_count = 0;
 
@@ -31,7 +34,7 @@ static void enter_raw_mode()
     raw.c_iflag &= tcflag_t(~(ICRNL | INLCR | IGNCR | IXON));
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
-    tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+    tcsetattr(modes_fd, TCSANOW, &raw);
 }
 
 void tty_restore()
@@ -41,7 +44,7 @@ void tty_restore()
         tty_write(leave_alternate, sizeof leave_alternate - 1);
     }
     if (saved)
-        tcsetattr(STDIN_FILENO, TCSANOW, &saved_modes);
+        tcsetattr(modes_fd, TCSANOW, &saved_modes);
 }
 
 void tty_enter_alternate()
@@ -93,7 +96,10 @@ void tty_start()
 {
     in_tty = isatty(STDIN_FILENO) == 1;
     out_tty = isatty(STDOUT_FILENO) == 1;
-    if (in_tty && tcgetattr(STDIN_FILENO, &saved_modes) == 0) {
+    // Keys piped in while the picture is drawn on a terminal: what is typed
+    // there is neither echoed over the picture nor held for Enter either.
+    modes_fd = in_tty ? STDIN_FILENO : STDOUT_FILENO;
+    if ((in_tty || out_tty) && tcgetattr(modes_fd, &saved_modes) == 0) {
         saved = true;
         enter_raw_mode();
     }

@@ -2,8 +2,8 @@
 #pragma once
 #include <cstddef>
 
-// Puts a terminal on standard input into raw mode without echo (Ctrl-C
-// stays SIGINT).
+// Puts a terminal on standard input (else on standard output) into raw
+// mode without echo (Ctrl-C stays SIGINT).
 void tty_start();
 
 // Back to the modes found at start, the main screen shown again if the
@@ -34,7 +34,8 @@ bool tty_in_alternate();
 // Raw mode again after the terminal was handed back (Ctrl-Z, fg).
 void tty_resume();
 
-// Whether standard input is a terminal whose modes were taken.
+// Whether a terminal's modes were taken: standard input's, or standard
+// output's when keys come from elsewhere (echo off there too).
 bool tty_taken();
 
 bool stdin_is_terminal();

@@ -6,13 +6,14 @@ import pty
 import re
 import select
 import shutil
+import signal
 import struct
 import subprocess
 import tempfile
 import termios
 import unittest
 
-from support import PaneRun, binary, clean_env, wait_until
+from support import PaneRun, Tmux, binary, clean_env, wait_until
 
 NO_DESKTOP = {"DISPLAY": "", "WAYLAND_DISPLAY": "", "XDG_RUNTIME_DIR": ""}
 COLOUR = re.compile(r"\x1b\[([0-9;]*)m")
@@ -163,14 +164,16 @@ class TerminalDisplay(unittest.TestCase):
 
                 self.assertTrue(run.term.wait_for(drawn, 30), capture())
                 run.term.send("p")
-                # Paused once two captures a moment apart agree.
+                # Paused once ten captures in a row agree: frames come ten
+                # times as often while drawing.
                 steady = []
 
                 def still(_):
                     now = quarter_colours(capture().split("\n")[:size[1]])
-                    same = steady == [now]
-                    steady[:] = [now]
-                    return same
+                    if steady and steady[0] != now:
+                        steady.clear()
+                    steady.append(now)
+                    return len(steady) >= 10
 
                 self.assertTrue(run.term.wait_for(still), "the picture stops while paused")
                 before = steady[0]
@@ -185,6 +188,47 @@ class TerminalDisplay(unittest.TestCase):
                 run.term.send("Escape")
                 self.assertEqual(run.ended(), {"status": 0, "modes_kept": True})
                 run.term.close()
+
+
+class PipedKeys(unittest.TestCase):
+    def test_the_terminal_drawn_on_echoes_nothing_and_its_modes_come_back(self):
+        # Keys from a pipe, the picture on a terminal: what is typed there
+        # is neither echoed over the picture nor held for a line.
+        for sig in (signal.SIGINT, signal.SIGTERM):
+            with self.subTest(end=sig):
+                master, slave = pty.openpty()
+                self.addCleanup(os.close, master)
+                before = termios.tcgetattr(master)
+                keys = subprocess.Popen(["sh", "-c", "printf ' '; exec sleep 600"],
+                                        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+                self.addCleanup(keys.wait)
+                self.addCleanup(keys.kill)
+                run = subprocess.Popen([binary("prismo")], stdin=keys.stdout, stdout=slave,
+                                       stderr=subprocess.DEVNULL,
+                                       env=clean_env(TERM="xterm-256color", **NO_DESKTOP))
+                self.addCleanup(run.wait)
+                self.addCleanup(run.kill)
+                keys.stdout.close()
+                os.close(slave)
+                shown = []
+
+                def drawing():
+                    try:
+                        while select.select([master], [], [], 0)[0]:
+                            shown.append(os.read(master, 65536))
+                    except OSError:
+                        pass  # the program has closed the terminal
+                    return b"\x1b[?1049h" in b"".join(shown)
+
+                self.assertTrue(wait_until(drawing, 30, alive=run), b"".join(shown)[-500:])
+                lflag = termios.tcgetattr(master)[3]
+                self.assertFalse(lflag & termios.ECHO, "no echo over the picture")
+                self.assertFalse(lflag & termios.ICANON, "keys not held for a line")
+                self.assertTrue(lflag & termios.ISIG, "Ctrl-C still breaks")
+                os.kill(run.pid, sig)
+                self.assertTrue(wait_until(lambda: drawing() is not None and
+                                           run.poll() is not None, 30))
+                self.assertEqual(termios.tcgetattr(master), before, "the modes as they were")
 
 
 class PtyRun:
