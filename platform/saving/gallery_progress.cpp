@@ -3,7 +3,9 @@
 #include <csignal>
 #include <cstddef>
 #include <cstring>
+#include <poll.h>
 #include <string>
+#include <unistd.h>
 
 #include "host/host.h"
 
@@ -101,8 +103,23 @@ static int append_cut(line_buffer& line, const char* text, int cells)
     return used;
 }
 
+// A terminal that has stopped reading (scrolled back, its window stopped,
+// the connection stalled) must not hold the gallery up: a line it cannot
+// take now is dropped, and the count shown at the next gap. A terminal with
+// room for more reports it as writable, and a line takes little of it.
+static bool terminal_takes_a_line()
+{
+    pollfd fd = {STDOUT_FILENO, POLLOUT, 0};
+    return poll(&fd, 1, 0) == 1 && (fd.revents & POLLOUT);
+}
+
 static void show(int64_t saved)
 {
+    if (!terminal_takes_a_line()) {
+        last_write_us = monotonic_us();
+        ever_written = true;
+        return;
+    }
     holding = 0;
     tty_extent size = tty_measure();
     int row = size.rows > text_rows_in_use && size.cols > 1 ? size.rows : 0;

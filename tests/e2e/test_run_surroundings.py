@@ -1,10 +1,12 @@
 """What the run meets around it that it did not choose: standard
 descriptors closed at its start, a terminal that sends a key's sequence in
-parts with the program held up between them, any signal that ends it."""
+parts with the program held up between them, one that stops reading, any
+signal that ends it."""
 import fcntl
 import concurrent.futures
 import os
 import resource
+import select
 import signal
 import struct
 import subprocess
@@ -66,10 +68,19 @@ class Pty:
                                       env=clean_env(TERM="xterm", **settings))
         test.addCleanup(self.close)
         self.shown = bytearray()
+        self.reading = threading.Event()
+        self.reading.set()
+        self.idle = threading.Event()
         threading.Thread(target=self.read, daemon=True).start()
 
     def read(self):
         while True:
+            if not self.reading.is_set():
+                self.idle.set()
+                self.reading.wait()
+                self.idle.clear()
+            if not select.select([self.master], [], [], 0.01)[0]:
+                continue
             try:
                 data = os.read(self.master, 65536)
             except OSError:
@@ -77,6 +88,27 @@ class Pty:
             if not data:
                 return
             self.shown += data
+
+    def stall(self):
+        """The terminal stops reading, with its screen's buffer full."""
+        self.reading.clear()
+        self.idle.wait()
+        fill = os.open(os.ttyname(self.slave), os.O_WRONLY | os.O_NONBLOCK | os.O_NOCTTY)
+        try:
+            # The kernel moves what was written on in its own time, which
+            # makes room again: filled until it stays full.
+            while select.select([], [fill], [], 0.2)[1]:
+                for size in (4096, 64, 1):
+                    try:
+                        while True:
+                            os.write(fill, b"." * size)
+                    except BlockingIOError:
+                        pass
+        finally:
+            os.close(fill)
+
+    def go_on(self):
+        self.reading.set()
 
     def send(self, data):
         os.write(self.master, data)
@@ -132,6 +164,26 @@ class SplitSequences(unittest.TestCase):
                 if tried < 20:
                     continue  # a late stop: not counted
                 self.assertIsNone(term.child.poll(), "the run ended by itself")
+
+
+class StalledTerminal(unittest.TestCase):
+    def test_a_terminal_that_stops_reading_holds_no_gallery_up(self):
+        folder = temp_dir(self)
+        term = Pty(self, "prismo", PRISMO_DISPLAY="headless", PRISMO_SAVE=folder,
+                   PRISMO_FIGURES="100000")
+        self.assertTrue(wait_until(lambda: b"R A Z E D" in term.shown, alive=term.child))
+        term.send(b" ")
+        self.assertTrue(wait_until(lambda: b"saved " in term.shown, alive=term.child))
+        term.stall()
+        stalled_at = len(pictures_in(folder))
+        # Far more pictures than come between two progress lines.
+        self.assertTrue(wait_until(lambda: len(pictures_in(folder)) >= stalled_at + 1000,
+                                   alive=term.child),
+                        "%d saved after the stall" % (len(pictures_in(folder)) - stalled_at))
+        term.go_on()
+        term.send(b"\x1b")
+        self.assertEqual(term.child.wait(timeout=60), 0)
+        self.assertEqual(folder_problems(folder), [])
 
 
 # Every signal whose default action ends the process, as a stray kill, a
