@@ -7,6 +7,8 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#include <csignal>
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -101,11 +103,63 @@ static bool prepare(std::string& why)
     return try_a_file(folder, why);
 }
 
+static bool ends_with(const char* text, size_t length, const char* end)
+{
+    size_t end_length = std::strlen(end);
+    return length >= end_length && std::memcmp(text + length - end_length, end, end_length) == 0;
+}
+
+// The process whose hidden partial file this is, by its name
+// (".<picture>.png.<pid>.part", ".<program>-check.<pid>.part" or
+// ".<program>-shot.<pid>.part"); 0 when the name is none of those.
+static long partial_file_owner(const char* name)
+{
+    size_t length = std::strlen(name);
+    if (name[0] != '.' || !ends_with(name, length, ".part"))
+        return 0;
+    size_t digits_end = length - 5, digits_start = digits_end;
+    while (digits_start > 0 && name[digits_start - 1] >= '0' && name[digits_start - 1] <= '9')
+        --digits_start;
+    if (digits_start == digits_end || digits_end - digits_start > 9 || digits_start < 2 ||
+        name[digits_start - 1] != '.')
+        return 0;
+    size_t stem = digits_start - 1;
+    if (!ends_with(name, stem, ".png") && !ends_with(name, stem, "-check") &&
+        !ends_with(name, stem, "-shot"))
+        return 0;
+    long pid = 0;
+    for (size_t i = digits_start; i < digits_end; ++i)
+        pid = pid * 10 + (name[i] - '0');
+    return pid;
+}
+
+// A run killed outright (kill -9, a power cut) leaves its partial files:
+// those whose process is gone are removed before this run saves, so they
+// do not pile up. One whose number a live process has now is left alone.
+static void remove_stale_partial_files()
+{
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
+        return;
+    while (dirent* entry = readdir(dir)) {
+        long pid = partial_file_owner(entry->d_name);
+        if (pid <= 0 || pid == long(getpid()) || kill(pid_t(pid), 0) == 0 || errno != ESRCH)
+            continue;
+        unlink((folder + "/" + entry->d_name).c_str());
+    }
+    closedir(dir);
+}
+
 bool saver_start(const std::string& into, int64_t limit, std::string& why)
 {
     folder = into;
     figure_limit = limit;
-    return folder.empty() || prepare(why);
+    if (folder.empty())
+        return true;
+    if (!prepare(why))
+        return false;
+    remove_stale_partial_files();
+    return true;
 }
 
 void figure_touched()

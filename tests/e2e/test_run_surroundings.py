@@ -186,6 +186,40 @@ class StalledTerminal(unittest.TestCase):
         self.assertEqual(folder_problems(folder), [])
 
 
+def a_dead_pid():
+    """The number of a process that has ended."""
+    done = subprocess.Popen(["true"])
+    done.wait()
+    return done.pid
+
+
+class StalePartialFiles(unittest.TestCase):
+    def test_partial_files_of_runs_gone_are_removed_before_saving(self):
+        dead, live = a_dead_pid(), os.getpid()
+        names = {
+            # name: whether the run removes it
+            ".prismo-00007.png.%d.part" % dead: True,
+            ".vgaprism-00003.png.%d.part" % dead: True,
+            ".prismo-check.%d.part" % dead: True,
+            ".prismo-shot.%d.part" % dead: True,
+            ".prismo-00008.png.%d.part" % live: False,  # its writer may be at work
+            ".notes.%d.part" % dead: False,  # no name a saver makes
+            ".prismo-00009.png.x%d.part" % dead: False,
+            "prismo-00010.png.%d.part" % dead: False,  # not hidden
+        }
+        folder = temp_dir(self)
+        for name in names:
+            with open(os.path.join(folder, name), "wb") as f:
+                f.write(b"half a picture")
+        done = subprocess.run([binary("prismo")], input=b" ", capture_output=True, timeout=60,
+                              env=clean_env(PRISMO_DISPLAY="headless", PRISMO_SAVE=folder,
+                                            PRISMO_FIGURES="1"))
+        self.assertEqual(done.returncode, 0, done.stderr)
+        left = set(os.listdir(folder))
+        self.assertEqual({name: name not in left for name in names}, names)
+        self.assertIn("prismo-00001.png", left)
+
+
 # Every signal whose default action ends the process, as a stray kill, a
 # timer or profiler left running or a limit sends it.
 ENDING_SIGNALS = [
