@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
 #include <strings.h>
 #include <sys/ioctl.h>
@@ -37,11 +38,35 @@ static void enter_raw_mode()
     tcsetattr(modes_fd, TCSANOW, &raw);
 }
 
+// On the way out the terminal may have stopped reading (a stalled SSH
+// link): what fits goes at once and the rest is dropped, so that nothing
+// holds the end of the run up. Safe inside a signal handler.
+static void write_what_fits(const char* bytes, size_t count)
+{
+    int saved_errno = errno;
+    int flags = fcntl(STDOUT_FILENO, F_GETFL);
+    if (flags >= 0 &&
+        ((flags & O_NONBLOCK) || fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK) == 0)) {
+        while (count > 0) {
+            ssize_t n = write(STDOUT_FILENO, bytes, count);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            bytes += n;
+            count -= size_t(n);
+        }
+        if (!(flags & O_NONBLOCK))
+            fcntl(STDOUT_FILENO, F_SETFL, flags);  // the shell's terminal as it was
+    }
+    errno = saved_errno;
+}
+
 void tty_restore()
 {
     if (alternate) {
         alternate = 0;
-        tty_write(leave_alternate, sizeof leave_alternate - 1);
+        write_what_fits(leave_alternate, sizeof leave_alternate - 1);
     }
     if (saved)
         tcsetattr(modes_fd, TCSANOW, &saved_modes);

@@ -7,7 +7,9 @@
 void tty_start();
 
 // Back to the modes found at start, the main screen shown again if the
-// alternate one was in use; safe inside a signal handler.
+// alternate one was in use, as far as the terminal takes it at once
+// (never waiting on a terminal that stopped reading); safe inside a
+// signal handler.
 void tty_restore();
 
 // The alternate screen, cursor hidden, for a picture drawn over the whole

@@ -231,6 +231,24 @@ class PipedKeys(unittest.TestCase):
                 self.assertEqual(termios.tcgetattr(master), before, "the modes as they were")
 
 
+class StalledTerminal(unittest.TestCase):
+    def test_a_signal_ends_the_run_at_once_though_the_terminal_stopped_reading(self):
+        env = clean_env(TERM="xterm-256color", PRISMO_TERMINAL="symbols", **NO_DESKTOP)
+        run = PtyRun(self, "prismo", env)
+        before = termios.tcgetattr(run.master)
+        self.assertTrue(run.wait_for(b"any key to begin/resume..."), run.read())
+        os.write(run.master, b"x")
+        self.assertTrue(run.wait_for(b"\x1b[?1049h"), run.read())
+        # Nothing more is read: the program ends up held in a write.
+        in_write = lambda: open("/proc/%d/syscall" % run.process.pid).read().split()[0] == "1"
+        self.assertTrue(wait_until(in_write, 30, alive=run.process), "held in a write")
+        run.process.send_signal(signal.SIGTERM)
+        self.assertTrue(wait_until(lambda: run.process.poll() is not None, 10),
+                        "ended though the terminal does not read")
+        self.assertEqual(run.process.returncode, -signal.SIGTERM)
+        self.assertEqual(termios.tcgetattr(run.master), before, "the modes as they were")
+
+
 class PtyRun:
     """A program on a pseudo-terminal of its own (standard error apart), its
     output kept as bytes."""
