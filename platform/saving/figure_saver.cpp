@@ -48,10 +48,16 @@ static std::string system_reason(const char* what)
 }
 
 // What saving does, tried once with a file of no picture's name: made,
-// named, removed.
+// named, removed. Its name is as long as the longest a picture is written
+// under (the largest number there is), so a folder whose path leaves no
+// room for that is refused now, not at every save.
 static bool try_a_file(const std::string& folder, std::string& why)
 {
-    std::string named = folder + "/" + hidden_name(std::string(program_name()) + "-check");
+    const size_t longest_number = 19;  // digits of the largest long
+    const std::string check = "-check";
+    std::string padding(longest_number + std::strlen(".png") - check.size(), 'x');
+    std::string named = folder + "/" +
+                        hidden_name(std::string(program_name()) + "-" + padding + check);
     std::string name = named + ".part";
     int fd = create_new_file(name.c_str());
     if (fd < 0) {

@@ -220,6 +220,41 @@ class StalePartialFiles(unittest.TestCase):
         self.assertIn("prismo-00001.png", left)
 
 
+def a_path_of_length(base, length):
+    """A folder path under base exactly length characters long, in
+    components the system takes."""
+    path = base
+    while len(path) < length:
+        path += "/" + "d" * min(200, length - len(path) - 1)
+    return path
+
+
+class LongSavePath(unittest.TestCase):
+    def test_a_save_folder_is_refused_at_the_start_or_every_picture_saves(self):
+        # Around the longest path the system takes (4096 with its end): the
+        # check's own file fits a few characters further than a picture's.
+        base = temp_dir(self)
+        outcomes = {}
+        for length in range(4096 - 50, 4096 - 10):
+            folder = a_path_of_length(base, length)
+            done = subprocess.run([binary("prismo")], input=b" ", capture_output=True,
+                                  timeout=60, env=clean_env(PRISMO_DISPLAY="headless",
+                                                            PRISMO_SAVE=folder,
+                                                            PRISMO_FIGURES="1"))
+            if done.returncode == 2:
+                outcome = "refused"
+                self.assertNotIn(b"R A Z E D", done.stdout, length)
+            elif done.returncode == 0 and os.path.exists(folder + "/prismo-00001.png"):
+                outcome = "saved"
+            else:
+                outcome = "status %d: %r" % (done.returncode, done.stderr)
+            outcomes[length] = outcome
+        self.assertEqual({length: outcome for length, outcome in outcomes.items()
+                          if outcome not in ("refused", "saved")}, {})
+        self.assertIn("saved", outcomes.values())
+        self.assertIn("refused", outcomes.values())
+
+
 # Every signal whose default action ends the process, as a stray kill, a
 # timer or profiler left running or a limit sends it.
 ENDING_SIGNALS = [
