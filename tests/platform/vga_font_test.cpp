@@ -3,7 +3,9 @@
 #include <zlib.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -17,9 +19,26 @@ namespace {
 
 using bytes = std::vector<uint8_t>;
 
+// Each run keeps its fonts in a folder of its own, removed as the run ends:
+// runs side by side (ctest -j) share none, and none is left behind.
+std::string own_folder;
+
+void remove_own_folder()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(own_folder, ignored);
+}
+
 std::string temp_path(const std::string& name)
 {
-    return testing::TempDir() + "vga_font_test_" + name;
+    if (own_folder.empty()) {
+        std::string pattern = testing::TempDir() + "vga_font_test.XXXXXX";
+        if (!mkdtemp(pattern.data()))
+            ADD_FAILURE() << "cannot make a folder in " << testing::TempDir();
+        own_folder = pattern;
+        std::atexit(remove_own_folder);
+    }
+    return own_folder + "/" + name;
 }
 
 void write_file(const std::string& path, const bytes& data)
