@@ -145,6 +145,13 @@ bool stdout_is_terminal()
     return out_tty;
 }
 
+static volatile sig_atomic_t gone = 0;
+
+bool tty_gone()
+{
+    return gone != 0;
+}
+
 void tty_write(const char* bytes, size_t count)
 {
     while (count > 0) {
@@ -152,7 +159,10 @@ void tty_write(const char* bytes, size_t count)
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            return;  // text output results are not examined
+            // The terminal hung up (its window closed, its link lost).
+            if (out_tty && (errno == EIO || errno == ENXIO))
+                gone = 1;
+            return;  // text output results are not examined otherwise
         }
         bytes += n;
         count -= size_t(n);

@@ -43,6 +43,10 @@ bool tty_taken();
 bool stdin_is_terminal();
 bool stdout_is_terminal();
 
+// Whether a write found the terminal on standard output gone (EIO): it
+// hung up, and nothing shown there reaches anyone.
+bool tty_gone();
+
 // Writes all bytes to standard output, unbuffered.
 void tty_write(const char* bytes, size_t count);
 void tty_write(const char* text);

@@ -249,6 +249,27 @@ class StalledTerminal(unittest.TestCase):
         self.assertEqual(termios.tcgetattr(run.master), before, "the modes as they were")
 
 
+class TerminalGone(unittest.TestCase):
+    def test_a_terminal_that_hangs_up_ends_the_run_as_a_lost_display(self):
+        folder = tempfile.mkdtemp(prefix="prismo-gone-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        env = clean_env(TERM="xterm-256color", PRISMO_TERMINAL="symbols", PRISMO_SAVE=folder,
+                        **NO_DESKTOP)
+        run = PtyRun(self, "prismo", env)
+        self.assertTrue(run.wait_for(b"any key to begin/resume..."), run.read())
+        os.write(run.master, b"x")
+        self.assertTrue(run.wait_for(b"\x1b[?1049h"), run.read())
+        os.close(run.master)  # the terminal's window closes
+        run.master = None
+        self.assertTrue(wait_until(lambda: run.process.poll() is not None, 30), "the run ends")
+        self.assertEqual(run.process.returncode, 1)
+        errors = [line for line in run.process.stderr.read().decode().splitlines() if line]
+        self.assertEqual(len(errors), 1, errors)
+        self.assertIn("the terminal went away", errors[0])
+        self.assertEqual([n for n in os.listdir(folder) if not n.endswith(".png")], [],
+                         "no half-written file")
+
+
 class PtyRun:
     """A program on a pseudo-terminal of its own (standard error apart), its
     output kept as bytes."""
@@ -286,7 +307,8 @@ class PtyRun:
             self.process.kill()
         self.process.wait()
         self.process.stderr.close()
-        os.close(self.master)
+        if self.master is not None:
+            os.close(self.master)
 
 
 class PlainTerminal(unittest.TestCase):

@@ -7,6 +7,7 @@
 #include "displays/display_device.h"
 #include "displays/display_nothing.h"
 #include "host/host.h"
+#include "keys/keys.h"
 #include "screen/screen.h"
 #include "terminal_picture.h"
 #include "terminal_query.h"
@@ -23,9 +24,24 @@ constexpr int64_t note_us = 2000000;
 
 static terminal_drawing drawing = terminal_drawing::best;
 
+static void (*lost)(const char* why) = nullptr;
+
 static void start(const display_options& options)
 {
     drawing = options.drawing;
+    lost = options.lost;
+}
+
+// The terminal went away under the run (a write found it hung up, or its
+// keys ended): the run ends as when a window's desktop goes.
+static void check_terminal()
+{
+    if (!lost || !stdout_is_terminal())
+        return;
+    if (tty_gone())
+        lost("the terminal went away (it hung up)");
+    if (stdin_is_terminal() && input_ended())
+        lost("the terminal went away (its keys ended)");
 }
 
 static bool open(int16_t, std::string& why)
@@ -98,6 +114,7 @@ static void present()
                             frame);
     if (!frame.empty())
         tty_write(frame.data(), frame.size());
+    check_terminal();
 }
 
 // A note in the terminal's title (OSC 2), the title it had kept on the
@@ -126,6 +143,7 @@ static void end_note()
 // anew, fitted to the terminal as it is now.
 static bool pump()
 {
+    check_terminal();
     if (note_until_us >= 0 && monotonic_us() >= note_until_us)
         end_note();
     if (opened && tty_redraw_count() != drawn_at_count) {
