@@ -23,8 +23,10 @@ static double xft_scale(const char* resources)
     for (const char* line = resources; line && *line;) {
         const char* end = std::strchr(line, '\n');
         if (!std::strncmp(line, "Xft.dpi:", 8)) {
-            double dpi = std::strtod(line + 8, nullptr);
-            return clamp_scale(double(long(dpi / 96 * 4 + 0.5)) / 4);
+            // In range before it is made a whole number of quarters: a value
+            // out of a long's range (1e300, inf, nan) cannot be converted.
+            double scale = clamp_scale(std::strtod(line + 8, nullptr) / 96);
+            return double(long(scale * 4 + 0.5)) / 4;
         }
         line = end ? end + 1 : nullptr;
     }
@@ -32,7 +34,7 @@ static double xft_scale(const char* resources)
 }
 
 // GDK_SCALE, a whole number, else Xft.dpi against 96.
-static double desktop_scale_from(const char* gdk_scale, const char* resources)
+double desktop_scale_from(const char* gdk_scale, const char* resources)
 {
     if (gdk_scale && *gdk_scale) {
         char* end = nullptr;

@@ -22,5 +22,9 @@ constexpr frame_extents usual_frame = {0, 0, 40, 0};
 void fitting_window_size(int area_w, int area_h, const frame_extents* frame, double scale,
                          int& width, int& height);
 
+// The desktop's scale from GDK_SCALE (a whole number) or else the X
+// resources' "Xft.dpi:" against 96, in quarters; 1 to 4 whatever they say.
+double desktop_scale_from(const char* gdk_scale, const char* resources);
+
 // The size for this desktop, asked of it (SDL's video started).
 void window_size(int& width, int& height);
