@@ -2,6 +2,7 @@
 under Xvfb, looked at in a screenshot."""
 import os
 import shutil
+import subprocess
 import unittest
 
 from support import binary, clean_env, read_ppm, temp_dir, wait_for_file
@@ -100,6 +101,43 @@ class AskedSixels(unittest.TestCase):
         x.key(window, "Escape")
         self.assertEqual(wait_for_file(status), "0\n")
         self.assertNotIn("62;", open(os.path.join(folder, "log")).read(), "no answer shown")
+
+
+@unittest.skipUnless(shutil.which("mlterm"), "mlterm is not installed")
+class Mlterm(unittest.TestCase):
+    def test_the_picture_fills_whole_cells_with_no_edge_left_over(self):
+        x = XServer(self)
+        folder = temp_dir(self)
+        status = os.path.join(folder, "status")
+        script = "%s; echo $? > %s; sleep 60" % (binary("prismo"), status)
+        env = clean_env(PRISMO_DISPLAY="terminal", PRISMO_SPEED="2000000")
+        term = subprocess.Popen(["mlterm", "--sbmod=none", "-g", "100x32", "-T", "mlterm", "-e", "sh", "-c",
+                                 script], env=x.env(env), stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL)
+        self.addCleanup(term.wait, 10)
+        self.addCleanup(term.terminate)
+        window = x.find_window("mlterm", alive=term)
+        self.assertIsNotNone(window, "mlterm's window")
+        x.key(window, "space")
+        shot = os.path.join(folder, "shot.ppm")
+        for _ in range(100):
+            x.screenshot(window, shot)
+            width, height, lit, colours = picture(shot)
+            if len(colours) > 5 and len(lit) > 20000:
+                break
+        self.assertGreater(len(colours), 5, "a sixel picture")
+        if os.environ.get("PRISMO_SHOTS"):
+            shutil.copy(shot, os.path.join(os.environ["PRISMO_SHOTS"], "mlterm-100x32.ppm"))
+        _, _, pixels = read_ppm(shot)
+        # No column of the picture's height in one light colour: the edge
+        # of a cell the image left uncovered.
+        for column in range(2, width - 2):  # inside the window's border
+            light = sum(1 for y in range(2, height - 2)
+                        if min(pixels[(y * width + column) * 3:(y * width + column) * 3 + 3])
+                        > 200)
+            self.assertLess(light, height // 2, "a light edge at x=%d" % column)
+        x.key(window, "Escape")
+        self.assertEqual(wait_for_file(status), "0\n")
 
 
 if __name__ == "__main__":

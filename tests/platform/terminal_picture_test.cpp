@@ -425,6 +425,31 @@ TEST(sixels, keep_within_the_largest_image)
     }
 }
 
+// For mlterm each image fills whole cells, the part past the picture black.
+TEST(sixels, fill_whole_cells_where_the_terminal_wants_them)
+{
+    for (const terminal_size& size : {terminal_size{80, 25, 640, 425}, terminal_size{97, 31, 0, 0},
+                                      terminal_size{123, 40, 1107, 760}}) {
+        terminal_kind kind{picture_kind::sixel, colour_depth::direct, true, false};
+        kind.whole_cells = true;
+        terminal_picture_setup(kind);
+        screen_picture s;
+        s.line(0, 0, 639, 479, 12);
+        terminal_screen screen(size.cols, size.rows);
+        play(screen, render(s, size));
+        ASSERT_EQ(screen.faults, "") << size.cols;
+        ASSERT_EQ(screen.images.size(), 1u);
+        const screen_image& image = screen.images[0];
+        cell_grid grid = terminal_cells(size.cols, size.rows, size.px_w, size.px_h);
+        EXPECT_EQ(image.width % grid.cell_w, 0) << size.cols << ": " << image.width;
+        EXPECT_EQ(image.height % grid.cell_h, 0) << size.cols << ": " << image.height;
+        for (int p : image.pixels)
+            ASSERT_GE(p, 0) << "every pixel of its cells set";
+        ASSERT_GE(image.rgb.size(), 17u);
+        EXPECT_EQ(image.rgb[16], 0u) << "the padding black";
+    }
+}
+
 class kitty_frame : public testing::TestWithParam<image_case> {};
 
 // A PNG of the screen's colours, no larger than the screen, stretched over

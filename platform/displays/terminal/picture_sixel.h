@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <string>
 
-// Appends the image of width by height colour indices (rows of width).
+// Appends the image of width by height colour indices (rows of width),
+// padded with black to full_w by full_h where they are larger (mlterm
+// leaves the part of a cell an image does not cover as it was).
 void append_sixel(const uint8_t* pixels, int width, int height, const uint32_t rgb[16],
-                  std::string& out);
+                  std::string& out, int full_w = 0, int full_h = 0);
 
 // Over an image of the same place, size and colours showing before: only
 // the pixels that differ, the others left clear. Only for terminals that

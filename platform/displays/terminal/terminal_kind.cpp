@@ -58,6 +58,7 @@ terminal_kind detect_terminal(terminal_drawing choice, const char* const* enviro
     else if (choice == terminal_drawing::symbols)
         kind.picture = picture_kind::symbols;
     kind.spaces_only = !locale_is_utf8(environment);
+    kind.whole_cells = *variable(environment, "MLTERM") != 0;
     if (kind.picture == picture_kind::sixel)
         kind.image_layers = *variable(environment, "XTERM_VERSION") != 0 || dec;
     return kind;

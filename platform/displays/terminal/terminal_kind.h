@@ -26,6 +26,9 @@ struct terminal_kind {
     // The largest sixel image the terminal takes, as it says; 0 when not
     // told (xterm refuses images over 1000x1000 by default).
     int sixel_w = 0, sixel_h = 0;
+    // Sixel images padded with black to whole cells: mlterm (MLTERM in the
+    // environment) leaves the rest of a cell an image reaches as it was.
+    bool whole_cells = false;
 };
 
 // environment: NAME=VALUE texts ending in nullptr, as environ.

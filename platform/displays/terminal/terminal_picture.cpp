@@ -184,8 +184,8 @@ void render_symbols(const uint8_t* pixels, int height, const uint32_t rgb[16],
 // images and on those that keep one image a cell alike. row_dirty, when
 // not null, tells the rows whose pixels may have changed.
 void append_sixel_rows(const uint8_t* image, int width, int height, const uint32_t rgb[16],
-                       const picture_place& place, int cell_h, bool all, const uint8_t* row_dirty,
-                       std::string& out)
+                       const picture_place& place, int cell_w, int cell_h, bool all,
+                       const uint8_t* row_dirty, std::string& out)
 {
     size_t row_bytes = size_t(width) * size_t(cell_h);
     size_t size = size_t(width) * size_t(height);
@@ -210,7 +210,11 @@ void append_sixel_rows(const uint8_t* image, int width, int height, const uint32
         int top = row * cell_h;
         int bottom = end * cell_h < height ? end * cell_h : height;
         append_cursor_to(out, place.col, place.row + row);
-        append_sixel(image + size_t(top) * size_t(width), width, bottom - top, rgb, out);
+        if (picture.kind.whole_cells)
+            append_sixel(image + size_t(top) * size_t(width), width, bottom - top, rgb, out,
+                         place.cols * cell_w, (end - row) * cell_h);
+        else
+            append_sixel(image + size_t(top) * size_t(width), width, bottom - top, rgb, out);
         row = end;
     }
 }
@@ -315,8 +319,8 @@ void render_image(const uint8_t* pixels, int height, const uint32_t rgb[16], con
                                  rgb, out);
         }
     } else if (sixel) {
-        append_sixel_rows(image, width, image_h, rgb, place, grid.cell_h, whole || !same_colours,
-                          part ? picture.dirty.data() : nullptr, out);
+        append_sixel_rows(image, width, image_h, rgb, place, grid.cell_w, grid.cell_h,
+                          whole || !same_colours, part ? picture.dirty.data() : nullptr, out);
     } else {
         append_cursor_to(out, place.col, place.row);
         append_kitty(image, width, image_h, rgb, place.cols, place.rows, out);
