@@ -21,6 +21,10 @@ from xserver import XServer
 # A 4:3 window larger than the screen's 640x480, so that a picture drawn
 # at its own size in a corner is told from one that fills the window.
 WINDOW_SIZE = (800, 600)
+# A clock whose first figures reach the window's edges within two seconds
+# even at the slowest step; left to chance, one figure in ten takes longer
+# than a loaded machine's TIMEOUT.
+FIGURE_SOON = "12:00:00.00"
 
 
 def description(program):
@@ -212,7 +216,8 @@ class ForeignWindow(unittest.TestCase):
         for value in (low, high):
             with self.subTest(slider=value):
                 window = self.make_window()
-                run = self.start(hex(window.id), speed_option(self.program, value))
+                run = self.start(hex(window.id), speed_option(self.program, value),
+                                 PRISMO_CLOCK=FIGURE_SOON)
                 self.drawn(window)
                 run.send_signal(signal.SIGTERM)
                 self.ended(run, -signal.SIGTERM)

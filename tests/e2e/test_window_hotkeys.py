@@ -52,7 +52,13 @@ class WindowHotkeys(unittest.TestCase):
     def stop(self, process):
         if process.poll() is None:
             process.terminate()
-        process.wait(10)
+        try:
+            process.wait(10)
+        except subprocess.TimeoutExpired:
+            # openbox on a loaded machine can sit on SIGTERM; what is under
+            # test here has already ended.
+            process.kill()
+            process.wait()
 
     def ended(self):
         return wait_for_file(self.status, TIMEOUT)
