@@ -100,17 +100,19 @@ constexpr uint64_t reciprocal_of(uint32_t d)
 }
 
 // Those of 2 * k for the spans of lines on any screen of the PC, worked
-// out before: a division is slower than the rest of a short line.
+// out before: a division is slower than the rest of a short line. Worked
+// out as the program starts, not carried in it: the tables are 12 KB that
+// hardly compress, the loops that make them a few bytes.
 struct reciprocals {
     static constexpr int32_t size = 1025;
     uint64_t of_twice[size];
-    constexpr reciprocals() : of_twice()
+    reciprocals() : of_twice()
     {
         for (int32_t k = 1; k < size; ++k)
             of_twice[k] = reciprocal_of(uint32_t(2 * k));
     }
 };
-constexpr reciprocals known_reciprocals;
+const reciprocals known_reciprocals;
 
 struct divider {
     uint64_t reciprocal;
@@ -142,13 +144,13 @@ struct narrow {
 
 struct narrow_reciprocals {
     uint32_t of_twice[narrow_spans];
-    constexpr narrow_reciprocals() : of_twice()
+    narrow_reciprocals() : of_twice()
     {
         for (int32_t k = 1; k < narrow_spans; ++k)
             of_twice[k] = UINT32_MAX / uint32_t(2 * k) + 1;
     }
 };
-constexpr narrow_reciprocals known_narrow_reciprocals;
+const narrow_reciprocals known_narrow_reciprocals;
 
 struct narrow_divider {
     uint64_t reciprocal;
