@@ -21,7 +21,7 @@ namespace {
 
 std::vector<std::string> entries;
 
-const char* lookup(const char* name)
+const char* environment_value(const char* name)
 {
     size_t length = std::strlen(name);
     for (const std::string& e : entries)
@@ -30,7 +30,7 @@ const char* lookup(const char* name)
     return nullptr;
 }
 
-[[noreturn]] void fail(const char* what, const std::string& text)
+[[noreturn]] void report_finding(const char* what, const std::string& text)
 {
     std::fprintf(stderr, "settings: %s: [%s]\n", what, text.c_str());
     std::abort();
@@ -69,9 +69,9 @@ bool printable_text(const std::string& text)
 }
 
 // The settings as documented: what each accepts.
-const char* const names[] = {"PRISMO_ADAPTER", "PRISMO_DISPLAY",     "PRISMO_TERMINAL",
-                             "PRISMO_SPEED",   "PRISMO_CLOCK",       "PRISMO_SAVE",
-                             "PRISMO_FIGURES", "XSCREENSAVER_WINDOW"};
+const char* const setting_names[] = {"PRISMO_ADAPTER", "PRISMO_DISPLAY",     "PRISMO_TERMINAL",
+                                     "PRISMO_SPEED",   "PRISMO_CLOCK",       "PRISMO_SAVE",
+                                     "PRISMO_FIGURES", "XSCREENSAVER_WINDOW"};
 
 bool one_of(const char* value, std::initializer_list<const char*> words)
 {
@@ -149,7 +149,7 @@ bool names_known()
             continue;
         std::string name = e.substr(0, e.find('='));
         bool known = false;
-        for (const char* n : names)
+        for (const char* n : setting_names)
             known = known || name == n;
         if (!known)
             return false;
@@ -166,32 +166,32 @@ bool is_named(const display_entry* display, const char* name)
 
 void check_accepted(const platform_settings& s)
 {
-    const char* speed = lookup("PRISMO_SPEED");
-    const char* save = lookup("PRISMO_SAVE");
+    const char* speed = environment_value("PRISMO_SPEED");
+    const char* save = environment_value("PRISMO_SAVE");
     if (s.adapter != adapter_kind::vga && s.adapter != adapter_kind::ega &&
         s.adapter != adapter_kind::none)
-        fail("adapter out of range", "");
+        report_finding("adapter out of range", "");
     if (s.display && s.display != find_display(s.display->name))
-        fail("display not one of the table's", s.display->name);
+        report_finding("display not one of the table's", s.display->name);
     if (s.drawing != terminal_drawing::best && s.drawing != terminal_drawing::kitty &&
         s.drawing != terminal_drawing::sixel && s.drawing != terminal_drawing::symbols)
-        fail("terminal drawing out of range", "");
+        report_finding("terminal drawing out of range", "");
     if (s.speed < 0 || s.speed > 1000000000)
-        fail("speed out of range", std::to_string(s.speed));
+        report_finding("speed out of range", std::to_string(s.speed));
     if ((!speed || !*speed) &&
         s.speed != (is_named(s.display, "headless") ? 0 : default_window_speed))
-        fail("speed is not the default", std::to_string(s.speed));
+        report_finding("speed is not the default", std::to_string(s.speed));
     if (s.figures < 0 || s.figures > 1000000000)
-        fail("figure limit out of range", std::to_string(s.figures));
+        report_finding("figure limit out of range", std::to_string(s.figures));
     if (s.clock_hundredths < 0 || s.clock_hundredths >= 24 * 60 * 60 * 100 ||
         (!s.clock_fixed && s.clock_hundredths != 0))
-        fail("clock out of range", std::to_string(s.clock_hundredths));
+        report_finding("clock out of range", std::to_string(s.clock_hundredths));
     if (s.save_dir != (save ? save : ""))
-        fail("save folder is not the one given", s.save_dir);
-    const char* saver = lookup("XSCREENSAVER_WINDOW");
+        report_finding("save folder is not the one given", s.save_dir);
+    const char* saver = environment_value("XSCREENSAVER_WINDOW");
     if ((saver && *saver) != (s.screensaver_window != 0) ||
         (s.screensaver_window != 0 && !is_named(s.display, "window")))
-        fail("a screensaver's window not drawn in", saver ? saver : "");
+        report_finding("a screensaver's window not drawn in", saver ? saver : "");
 }
 
 }  // namespace
@@ -213,22 +213,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     platform_settings s;
     std::string error;
-    bool accepted = parse_settings(lookup, environment.data(), s, error);
+    bool accepted = parse_settings(environment_value, environment.data(), s, error);
     bool expected = names_known();
-    for (const char* n : names)
-        expected = expected && documented(n, lookup(n));
+    for (const char* n : setting_names)
+        expected = expected && documented(n, environment_value(n));
     if (accepted != expected)
-        fail(accepted ? "accepted what the settings do not document" : "refused a documented value",
-             error);
+        report_finding(accepted ? "accepted what the settings do not document"
+                                : "refused a documented value",
+                       error);
     if (accepted)
         check_accepted(s);
     else if (error.empty() || error.size() > longest_message || !printable_text(error))
-        fail("the refusal is not one printable line of bounded length", error);
+        report_finding("the refusal is not one printable line of bounded length", error);
 
     for (const std::string& e : entries) {
         std::string shown = quoted_value(e.c_str());
         if (!printable_text(shown) || shown.size() > 4 * 60 + 5)
-            fail("a quoted value is not printable or too long", shown);
+            report_finding("a quoted value is not printable or too long", shown);
     }
     return 0;
 }

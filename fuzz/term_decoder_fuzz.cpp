@@ -26,7 +26,7 @@ namespace {
 std::vector<pc_key> keys;
 
 // A hotkey of the machine's is kept as 0,0, which no PC key is.
-void collect(const key_press& press)
+void keep_press(const key_press& press)
 {
     if (press.action != hotkey::none && !is_nothing(press))
         keys.push_back(pc_key{0, 0});
@@ -127,7 +127,7 @@ void wake(term_decoder& decoder, int64_t now, int64_t last_read, int64_t last_se
     if (nothing_waiting && now - last_sent >= escape_quiet_ms)
         quiet_seen = true;
     keys.clear();
-    if (!decoder_take_waiting(decoder, now, take, collect))
+    if (!decoder_take_waiting(decoder, now, take, keep_press))
         fail("the input ended", at);
     check_keys(at);
     if (lone_escape && !is_escape(keys))
@@ -190,8 +190,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     term_decoder whole;
     keys.clear();
     for (uint8_t byte : stream)
-        decoder_feed(whole, byte, 0, collect);
-    decoder_tick(whole, escape_quiet_ms, collect);
+        decoder_feed(whole, byte, 0, keep_press);
+    decoder_tick(whole, escape_quiet_ms, keep_press);
     if (keys.size() != all.size() ||
         !std::equal(keys.begin(), keys.end(), all.begin(),
                     [](pc_key a, pc_key b) { return a.code == b.code && a.scan == b.scan; }))
