@@ -3,13 +3,12 @@ as a person would: full screen (under a window manager, openbox), the
 screenshot, the drawing speed, a key held down."""
 import glob
 import os
-import subprocess
 import time
 import unittest
 
 from support import (TIMEOUT, binary, clean_env, png_pixel_shape, read_png, temp_dir,
                      wait_for_file, wait_until)
-from xserver import XServer, start_xterm
+from xserver import XServer, end_process, start_openbox, start_xterm
 
 # At this speed an average figure takes well over a minute to draw: any
 # run of figures finished within TIMEOUT was made by the keys.
@@ -41,24 +40,10 @@ class WindowHotkeys(unittest.TestCase):
         return window
 
     def start_window_manager(self):
-        wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.x.env(os.environ),
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.addCleanup(self.stop, wm)
-        # Up once it has put its mark on the root window.
-        up = wait_until(lambda: "window id" in self.x.run(
-            "xprop", "-root", "_NET_SUPPORTING_WM_CHECK").stdout, 30)
-        self.assertTrue(up, "openbox did not come up")
+        start_openbox(self, self.x)
 
     def stop(self, process):
-        if process.poll() is None:
-            process.terminate()
-        try:
-            process.wait(10)
-        except subprocess.TimeoutExpired:
-            # openbox on a loaded machine can sit on SIGTERM; what is under
-            # test here has already ended.
-            process.kill()
-            process.wait()
+        end_process(process)
 
     def ended(self):
         return wait_for_file(self.status, TIMEOUT)

@@ -22,11 +22,23 @@ class _MapNotify(ctypes.Structure):
                 ("window", ctypes.c_ulong), ("override_redirect", ctypes.c_int)]
 
 
+class _KeyEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                ("root", ctypes.c_ulong), ("subwindow", ctypes.c_ulong), ("time", ctypes.c_ulong),
+                ("x", ctypes.c_int), ("y", ctypes.c_int), ("x_root", ctypes.c_int),
+                ("y_root", ctypes.c_int), ("state", ctypes.c_uint), ("keycode", ctypes.c_uint),
+                ("same_screen", ctypes.c_int)]
+
+
 class _Event(ctypes.Union):
-    _fields_ = [("client", _ClientMessage), ("map", _MapNotify), ("pad", ctypes.c_long * 24)]
+    _fields_ = [("client", _ClientMessage), ("map", _MapNotify), ("key", _KeyEvent),
+                ("pad", ctypes.c_long * 24)]
 
 
+_KEY_PRESS = 2
 _MAP_NOTIFY = 19
+_KEY_PRESS_MASK = 1 << 0
 _SUBSTRUCTURE_NOTIFY_MASK = 1 << 19
 
 
@@ -45,6 +57,8 @@ def _xlib():
     x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
     x11.XPending.argtypes = [ctypes.c_void_p]
     x11.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.POINTER(_Event)]
+    x11.XSetErrorHandler.restype = ctypes.c_void_p
+    x11.XSetErrorHandler.argtypes = [_ERROR_HANDLER]
     return x11
 
 
@@ -70,6 +84,43 @@ class MapWatch:
             if event.map.type == _MAP_NOTIFY and event.map.event == self.root:
                 self.mapped.append(event.map.window)
         return list(self.mapped)
+
+    def close(self):
+        if self.display:
+            self.x11.XCloseDisplay(self.display)
+            self.display = None
+
+
+_ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
+_ignore_errors = _ERROR_HANDLER(lambda display, error: 0)
+
+
+class KeyWatch:
+    """The key presses the server gives a window (another client's) from
+    now on, as it gives them: a key held down comes again as the server
+    repeats it, each repeat a press."""
+
+    def __init__(self, x, window):
+        self.x11 = _xlib()
+        # The window may be gone by now (a run that ended): Xlib's own
+        # handler would end the test's process for the failed request.
+        self.x11.XSetErrorHandler(_ignore_errors)
+        self.display = self.x11.XOpenDisplay(x.display.encode())
+        assert self.display, "cannot reach " + x.display
+        self.window = int(window)
+        self.x11.XSelectInput(self.display, self.window, _KEY_PRESS_MASK)
+        self.x11.XSync(self.display, 0)
+        self.count = 0
+
+    def presses(self):
+        """How many so far."""
+        self.x11.XSync(self.display, 0)
+        event = _Event()
+        while self.x11.XPending(self.display):
+            self.x11.XNextEvent(self.display, ctypes.byref(event))
+            if event.key.type == _KEY_PRESS and event.key.window == self.window:
+                self.count += 1
+        return self.count
 
     def close(self):
         if self.display:
@@ -215,6 +266,31 @@ class Cleanups:
     def run(self):
         for f, args in reversed(self.items):
             f(*args)
+
+
+def end_process(process):
+    """Ends a process the test started: SIGTERM, then SIGKILL should it sit
+    on that (openbox on a loaded machine can), what was under test having
+    ended already."""
+    if process.poll() is None:
+        process.terminate()
+    try:
+        process.wait(10)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
+def start_openbox(test, x):
+    """A window manager on x (openbox), up once it has put its mark on the
+    root window; ended with the test."""
+    wm = subprocess.Popen(["openbox", "--sm-disable"], env=x.env(os.environ),
+                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    test.addCleanup(end_process, wm)
+    up = wait_until(lambda: "window id" in x.run(
+        "xprop", "-root", "_NET_SUPPORTING_WM_CHECK").stdout, 30)
+    test.assertTrue(up, "openbox did not come up")
+    return wm
 
 
 def start_xterm(x, command, env, log_path=None, attempts=3, options=()):

@@ -2,11 +2,14 @@
 // SDL tells a key) and the terminal (the bytes it sends): the same PC key
 // from each, and the machine's hotkeys to the machine, never to the buffer.
 #include <gtest/gtest.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
 
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "displays/window/held_keys.h"
 #include "displays/window/window_keys.h"
 #include "keys/key_buffer.h"
 #include "keys/key_delivery.h"
@@ -354,6 +357,126 @@ TEST(every_entry, window_and_terminal_give_what_the_table_holds)
             EXPECT_EQ(from_terminal(xterm_sends(k, h.modifiers)), wanted)
                 << "terminal: " << xterm_sends(k, h.modifiers).substr(1);
         }
+    }
+}
+
+// A key already down when the window gets the keyboard, as X tells it: SDL
+// passes each X event on before the key down and text it makes of it.
+struct x_step {
+    enum { focus_in, focus_out, keymap, press, release } kind;
+    std::vector<unsigned> codes;  // the keymap's keys down, or the key's own
+    SDL_Keycode sym;
+    const char* text;
+    bool repeat;  // SDL's word: the key was down already, as far as SDL knows
+};
+
+void x_event(const XEvent& event)
+{
+    SDL_SysWMmsg message = {};
+    message.subsystem = SDL_SYSWM_X11;
+    message.msg.x11.event = event;
+    held_keys_event(&message);
+}
+
+void play(const x_step& step)
+{
+    XEvent event = {};
+    unsigned code = step.codes.empty() ? 0 : step.codes[0];
+    switch (step.kind) {
+    case x_step::focus_in: event.type = FocusIn; break;
+    case x_step::focus_out: event.type = FocusOut; break;
+    case x_step::keymap:
+        event.type = KeymapNotify;
+        event.xkeymap.key_vector[0] = char(0xff);  // key codes 0 to 7: Xlib leaves it as it was
+        for (unsigned c : step.codes)
+            event.xkeymap.key_vector[c / 8] = char(event.xkeymap.key_vector[c / 8] |
+                                                   (1 << (c % 8)));
+        break;
+    case x_step::press:
+    case x_step::release:
+        event.type = step.kind == x_step::press ? KeyPress : KeyRelease;
+        event.xkey.keycode = code;
+        break;
+    }
+    x_event(event);
+    if (step.kind == x_step::press) {
+        window_key_down(key_event(SDL_KEYDOWN, step.sym, 0, step.repeat));
+        if (step.text)
+            window_text_input(step.text);
+    } else if (step.kind == x_step::release) {
+        window_key_up(key_event(SDL_KEYUP, step.sym, 0, false));
+    }
+}
+
+// X key codes as an evdev keyboard has them.
+constexpr unsigned x_escape = 9;
+constexpr unsigned x_c = 54;
+constexpr unsigned x_space = 65;
+
+const x_step focus_in = {x_step::focus_in, {}, 0, nullptr, false};
+const x_step focus_out = {x_step::focus_out, {}, 0, nullptr, false};
+x_step keymap(const std::vector<unsigned>& down)
+{
+    return {x_step::keymap, down, 0, nullptr, false};
+}
+x_step press(unsigned code, SDL_Keycode sym, const char* text, bool repeat)
+{
+    return {x_step::press, {code}, sym, text, repeat};
+}
+x_step release(unsigned code, SDL_Keycode sym)
+{
+    return {x_step::release, {code}, sym, nullptr, false};
+}
+
+const x_step escape_repeats[] = {press(x_escape, SDLK_ESCAPE, nullptr, false),
+                                 press(x_escape, SDLK_ESCAPE, nullptr, true)};
+const x_step space_repeats[] = {press(x_space, SDLK_SPACE, " ", false),
+                                press(x_space, SDLK_SPACE, " ", true)};
+
+TEST(window_keys_held_at_focus, give_nothing_until_let_go)
+{
+    struct held_case {
+        const char* name;
+        std::vector<x_step> steps;
+        const char* gives;
+    };
+    const held_case cases[] = {
+        {"escape_down_at_the_first_focus",
+         {focus_in, keymap({x_escape}), escape_repeats[0], escape_repeats[1], escape_repeats[1],
+          release(x_escape, SDLK_ESCAPE), press(x_escape, SDLK_ESCAPE, nullptr, false)},
+         "27"},
+        {"space_down_at_the_first_focus_types_nothing",
+         {focus_in, keymap({x_space}), space_repeats[0], space_repeats[1],
+          release(x_space, SDLK_SPACE), press(x_space, SDLK_SPACE, " ", false)},
+         "32"},
+        {"another_key_pressed_while_it_is_held",
+         {focus_in, keymap({x_escape}), escape_repeats[0], press(x_c, SDLK_c, "c", false),
+          escape_repeats[1], release(x_c, SDLK_c), escape_repeats[1]},
+         "99"},
+        {"a_key_pressed_after_the_focus_repeats",
+         {focus_in, keymap({}), press(x_c, SDLK_c, "c", false), press(x_c, SDLK_c, "c", true),
+          press(x_c, SDLK_c, "c", true)},
+         "99 99 99"},
+        {"the_pointer_coming_in_holds_back_no_key",
+         {focus_in, keymap({}), press(x_c, SDLK_c, "c", false), keymap({x_c}),
+          press(x_c, SDLK_c, "c", true)},
+         "99 99"},
+        {"the_keyboard_given_back_with_the_key_held",
+         {focus_in, keymap({}), press(x_c, SDLK_c, "c", false), focus_out, focus_in, keymap({x_c}),
+          press(x_c, SDLK_c, "c", false), press(x_c, SDLK_c, "c", true), release(x_c, SDLK_c),
+          press(x_c, SDLK_c, "c", false)},
+         "99 99"},
+        {"let_go_while_elsewhere",
+         {focus_in, keymap({x_escape}), focus_out, focus_in, keymap({}), escape_repeats[0]},
+         "27"},
+    };
+    for (const held_case& c : cases) {
+        start_afresh();
+        play(focus_out);
+        for (const x_step& step : c.steps)
+            play(step);
+        play(focus_out);  // nothing held for the next case
+        EXPECT_EQ(taken(), c.gives) << c.name;
     }
 }
 

@@ -12,6 +12,7 @@
 
 #include "displays/display_device.h"
 #include "displays/display_wake.h"
+#include "held_keys.h"
 #include "host/host.h"
 #include "screen/screen.h"
 #include "screensaver_window.h"
@@ -377,7 +378,10 @@ static bool pump()
         case SDL_KEYDOWN: window_key_down(event.key); break;
         case SDL_KEYUP: window_key_up(event.key); break;
         case SDL_TEXTINPUT: window_text_input(event.text.text); break;
-        case SDL_SYSWMEVENT: x11_guard_event(event.syswm.msg); break;
+        case SDL_SYSWMEVENT:
+            x11_guard_event(event.syswm.msg);
+            held_keys_event(event.syswm.msg);
+            break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE)
                 closing = true;

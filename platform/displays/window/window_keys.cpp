@@ -1,5 +1,6 @@
 #include "window_keys.h"
 
+#include "held_keys.h"
 #include "keys/keys.h"
 #include "text/text.h"
 
@@ -130,6 +131,8 @@ static bool once_only(hotkey action)
 void window_key_down(const SDL_KeyboardEvent& event)
 {
     text_taken = false;
+    if (held_key_now())
+        return;
     key_press press = press_of(event.keysym.sym, event.keysym.mod);
     if (is_nothing(press))
         return;
@@ -147,6 +150,8 @@ void window_key_up(const SDL_KeyboardEvent&)
 // UTF-8 text as PC character codes; characters the PC lacks are dropped.
 void window_text_input(const char* text)
 {
+    if (held_key_now())
+        return;
     if (text_taken) {
         text_taken = false;
         return;

@@ -6,7 +6,8 @@
 // Keys that give no text, or whose text the PC gives otherwise: control
 // keys, Ctrl and Alt with a key, the extended keys and the keypad. A key
 // held down comes again as the desktop repeats it, an ordinary key each
-// time.
+// time. A key already down when the window got the keyboard gives
+// nothing until it is let go (held_keys.h).
 void window_key_down(const SDL_KeyboardEvent& event);
 
 // A key let go.
