@@ -3,13 +3,17 @@ it is let go: started with no terminal (the window opens at once) while a
 launcher's or a shell's key is still held, or given the keyboard back while
 a key pressed elsewhere is held. The server's repeats of that key reach the
 window, and the run neither ends nor moves on; once the key is let go, a
-real press of it does what it always does."""
+real press of it does what it always does. Under X (Xvfb) and on Wayland
+(Weston nested in Xvfb, which repeats nothing to a window that never saw
+the press)."""
 import os
+import re
 import signal
 import subprocess
 import unittest
 
-from support import binary, clean_env, temp_dir, wait_for_file, wait_until
+import test_wayland
+from support import binary, clean_env, read_ppm, temp_dir, wait_for_file, wait_until
 from test_launcher import text_rows_lit, title_rows
 from xserver import KeyWatch, XServer, start_openbox, start_xterm
 
@@ -117,6 +121,78 @@ class KeysHeldAtFocus(unittest.TestCase):
         self.assertEqual(wait_for_file(status, 30), "0\n")
         with open(os.path.join(folder, "out")) as f:
             self.assertEqual(f.read(), "")
+
+
+# (program, key held, its evdev code): on Wayland, under Weston nested in
+# Xvfb, the key held on the X server is down in Weston's seat when the
+# program's window gets the keyboard.
+WAYLAND_CASES = [
+    ("prismo", "Escape", 1),
+    ("vgaprism", "space", 57),
+]
+
+
+class KeysHeldAtFocusOnWayland(unittest.TestCase):
+    def test_a_key_down_when_the_window_gets_the_keyboard_is_no_press(self):
+        for program, key, code in WAYLAND_CASES:
+            with self.subTest(program=program, key=key):
+                self.held_case(program, key, code)
+
+    def held_case(self, program, key, code):
+        x = XServer(self)
+        weston = test_wayland.Weston(self, "x11", x)
+
+        def output_window():
+            found = x.run("xdotool", "search", "--onlyvisible", "--class",
+                          "^Weston Compositor$").stdout.split()
+            return found[0] if found else None
+
+        screen = wait_until(output_window, alive=weston.process)
+        self.assertIsNotNone(screen, "Weston's output in the X server")
+        x.run("xdotool", "windowfocus", "--sync", screen)
+        folder = temp_dir(self)
+        status = os.path.join(folder, "status")
+        shot = os.path.join(folder, "shot.ppm")
+        x.run("xdotool", "keydown", key)
+        down = [key]
+        self.addCleanup(lambda: down and x.run("xdotool", "keyup", down.pop()))
+        script = "%s > %s/out 2>&1; echo $? > %s" % (binary(program), folder, status)
+        process = subprocess.Popen(["setsid", "sh", "-c", script], stdin=subprocess.DEVNULL,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                   env=weston.env())
+        self.addCleanup(process.wait, 10)
+        self.addCleanup(lambda: os.killpg(process.pid, signal.SIGTERM)
+                        if process.poll() is None else None)
+
+        def title(picture, _=None):
+            if not test_wayland.shown(picture):
+                return False
+            window = test_wayland.part(picture, test_wayland.window_box(picture))
+            return test_wayland.text_rows_lit(window) == title_rows(program)
+
+        self.assertIsNotNone(x.look_until(screen, shot, title), "the title in the window")
+        # The window has the keyboard, the key down all the while: Weston
+        # tells the program of it, its keyboard's focus and the keys down.
+        entered = re.compile(r"ev (wl_keyboard@\d+)\.enter\(")
+        keyboard = wait_until(lambda: entered.search(weston.said()), alive=process)
+        self.assertIsNotNone(keyboard, "the window got the keyboard")
+        self.assertIsNotNone(x.look_until_still(screen, shot, 1.0), "the title, still")
+        self.assertTrue(title(read_ppm(shot)),
+                        "the held key moved the run on from the title")
+        self.assertFalse(os.path.exists(status), "the held key ended the run")
+        x.run("xdotool", "keyup", down.pop())
+        # Let go, it is told the key's release, never having been told of a
+        # press: down since before the window had the keyboard.
+        key_event = r"ev %s\.key\(\d+, \d+, %d, %%d\)" % (keyboard.group(1), code)
+        self.assertTrue(wait_until(lambda: re.search(key_event % 0, weston.said())),
+                        "the release of the held key, told to the window")
+        self.assertNotRegex(weston.said(), key_event % 1)
+        x.run("xdotool", "key", key)
+        if key != "Escape":
+            self.assertIsNotNone(x.look_until(screen, shot, lambda p, _: len(
+                test_wayland.colours(p)) > 3), "the press moved the run on to the figures")
+            x.run("xdotool", "key", "Escape")
+        self.assertEqual(wait_for_file(status, 30), "0\n")
 
 
 if __name__ == "__main__":
