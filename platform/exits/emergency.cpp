@@ -1,7 +1,9 @@
 #include "emergency.h"
 
+#include <atomic>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include "host/host.h"
@@ -38,8 +40,18 @@ static void write_all(const char* text)
     }
 }
 
+// The thread that is ending the run: one that comes after it, with words
+// of its own (a watcher of the display seeing what the program's thread
+// saw too), waits for the end rather than say a second line.
+static std::atomic<long> ending_thread{0};
+
 void emergency_exit(const char* message, int status)
 {
+    long self = syscall(SYS_gettid);
+    long first = 0;
+    if (!ending_thread.compare_exchange_strong(first, self) && first != self)
+        for (;;)
+            pause();
     emergency_cleanup();
     if (!console_at_line_start())
         write_all("\r\n");  // not glued onto the text screen's last words

@@ -17,7 +17,8 @@ void emergency_keep_stderr();
 
 // Cleans up, writes "<program>: <message>" as one line on standard error
 // and ends the process at once with status, running no exit handlers (they
-// may touch a display connection that is already dead).
+// may touch a display connection that is already dead). Once for the
+// process: a second thread that calls it meanwhile waits for the end.
 [[noreturn]] void emergency_exit(const char* message, int status);
 
 // The display went away under the run (the X server ended, the window was

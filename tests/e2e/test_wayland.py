@@ -213,18 +213,22 @@ class NestedWeston(unittest.TestCase):
             self.assertEqual(f.read(), "prismo: lost the connection to the Wayland compositor\n")
 
 
-# Known and left open: Weston's going at one moment of SDL's start (about
-# 40 ms in) can still hold a run, about one in five here; until that moment
-# is made safe this check would only fail at random.
-@unittest.skip("a run can still be held when Weston goes at one moment of SDL's start")
 class WestonGoingAtTheStart(unittest.TestCase):
-    """Weston stopped as the program starts, at moments about the making of
-    its window (SDL waits for Weston's first word about it): every run
-    ends, with status 1, none is held."""
+    """Weston stopped as the program starts, at moments from before its look
+    at the compositor to the window shown (thickest about 40 ms in, where
+    SDL loads the GL drivers and libdecor would turn for ever on the dead
+    connection, or SDL would read the seat it never heard of): every run
+    ends, with status 1 and one line, the compositor lost, or, where it went
+    before SDL had it, the window's place refused (no terminal here)."""
 
     def test_no_run_is_held(self):
         x = XServer(self)
-        for delay in (0.02, 0.04, 0.06, 0.08, 0.1, 0.15, 0.2, 0.3):
+        lost = "prismo: lost the connection to the Wayland compositor\n"
+        refused = ["prismo: no terminal, and no window for the text screen: %s\n" % why for why in
+                   ('the Wayland compositor at WAYLAND_DISPLAY="%s" does not answer' % SOCKET,
+                    'no Wayland compositor answers at WAYLAND_DISPLAY="%s"' % SOCKET)]
+        for delay in (0.01, 0.02, 0.03, 0.035, 0.04, 0.045, 0.05, 0.055, 0.06, 0.08, 0.1, 0.15,
+                      0.2, 0.3):
             with self.subTest(delay=delay):
                 weston = Weston(self, "x11", x)
                 wait_until(lambda: x.run("xdotool", "search", "--onlyvisible", "--class",
@@ -241,7 +245,7 @@ class WestonGoingAtTheStart(unittest.TestCase):
                     program.wait()
                     self.fail("held after Weston went")
                 self.assertEqual(program.returncode, 1, said)
-                self.assertEqual(said.decode().count("\n"), 1, said)
+                self.assertIn(said.decode(), [lost] + refused)
 
 
 class HeadlessWeston(unittest.TestCase):

@@ -1,15 +1,9 @@
 #include "wayland_probe.h"
 
-#include <SDL.h>
 #include <cerrno>
-#include <chrono>
-#include <condition_variable>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 #include <poll.h>
-#include <thread>
 #include <wayland-client.h>
 
 #include "host/host.h"
@@ -92,8 +86,11 @@ static std::string lacking(const globals_seen& seen)
 {
     std::string missing;
     auto add = [&missing](bool there, const char* what) {
-        if (!there)
-            missing += (missing.empty() ? "" : ", ") + std::string(what);
+        if (there)
+            return;
+        if (!missing.empty())
+            missing += ", ";
+        missing += what;
     };
     add(seen.seat, "no seat (wl_seat)");
     add(seen.xdg_shell, "no xdg-shell (xdg_wm_base)");
@@ -127,37 +124,4 @@ wayland_fitness wayland_probe(std::string& why)
         return wayland_fitness::fit;
     why = at_compositor() + " has " + missing;
     return wayland_fitness::unfit;
-}
-
-bool wayland_connection_broken(void* wl_display)
-{
-    return wl_display && wl_display_get_error(static_cast<struct wl_display*>(wl_display)) != 0;
-}
-
-void wayland_show_watched(SDL_Window* window, void* wl_display, void (*gone)(const char* why))
-{
-    if (!wl_display) {
-        SDL_ShowWindow(window);
-        return;
-    }
-    std::mutex held;
-    std::condition_variable finished;
-    bool shown = false;
-    std::thread watcher([&] {
-        // The run's signals are for the program's own threads.
-        sigset_t all;
-        sigfillset(&all);
-        pthread_sigmask(SIG_BLOCK, &all, nullptr);
-        std::unique_lock<std::mutex> hold(held);
-        while (!finished.wait_for(hold, std::chrono::milliseconds(200), [&] { return shown; }))
-            if (wayland_connection_broken(wl_display))
-                gone("lost the connection to the Wayland compositor");
-    });
-    SDL_ShowWindow(window);
-    {
-        std::lock_guard<std::mutex> hold(held);
-        shown = true;
-    }
-    finished.notify_one();
-    watcher.join();
 }

@@ -18,6 +18,7 @@
 #include "screensaver_window.h"
 #include "text/text.h"
 #include "wayland_probe.h"
+#include "wayland_watch.h"
 #include "window_frame.h"
 #include "window_keys.h"
 #include "window_output.h"
@@ -77,6 +78,10 @@ static const char* named(const char* variable)
 // for this start.
 static std::string wayland_passed_over;
 
+// The socket of SDL's Wayland connection, made here and handed to SDL so
+// that it can be watched (wayland_watch.h); -1 off Wayland.
+static int wayland_socket = -1;
+
 // What SDL looked for in turn and did not reach, as the user named it: the
 // desktop in DISPLAY (X11) and WAYLAND_DISPLAY, else a console's graphics
 // device (KMS/DRM).
@@ -112,7 +117,12 @@ static bool wayland_may_be_tried()
 static bool keep_off_unfit_wayland(std::string& why)
 {
     wayland_passed_over.clear();
-    if (!wayland_may_be_tried() || wayland_probe(wayland_passed_over) != wayland_fitness::unfit)
+    if (!wayland_may_be_tried())
+        return true;
+    wayland_fitness fitness = wayland_probe(wayland_passed_over);
+    if (fitness == wayland_fitness::fit)
+        wayland_socket = wayland_hand_over();
+    if (fitness != wayland_fitness::unfit)
         return true;
     const char* x = named("DISPLAY");
     if (asked_driver() || !x) {
@@ -145,9 +155,18 @@ static bool init_video(std::string& why)
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     name_the_window_class();
     quiet_stderr quiet;  // libwayland's too, as it looks for the compositor
+    wayland_socket = -1;
     if (!keep_off_unfit_wayland(why))
         return false;
-    int failed = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    int failed;
+    {
+        // SDL reads the seat it never heard of where the compositor goes
+        // before telling it its globals.
+        wayland_crash_guard guard(wayland_socket, lost);
+        failed = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    }
+    const char* on = failed == 0 ? SDL_GetCurrentVideoDriver() : nullptr;
+    wayland_socket = wayland_taken(wayland_socket, on && !std::strcmp(on, "wayland"));
     if (!wayland_passed_over.empty())
         SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     if (failed != 0) {
@@ -205,6 +224,11 @@ static bool make_window(std::string& why)
         return true;
     if (!init_video(why))
         return false;
+    // SDL can be held for ever, or crash, on a Wayland compositor gone
+    // while it makes the window: the connection is watched from here on,
+    // for as long as the window lasts.
+    wayland_watch_start(wayland_socket, lost);
+    wayland_crash_guard guard(wayland_socket, lost);
     bool console = !std::strcmp(SDL_GetCurrentVideoDriver(), "KMSDRM");
     int w, h;
     window_size(w, h);
@@ -222,6 +246,7 @@ static bool make_window(std::string& why)
                      : SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                         flags);
     if (!window || !output_open(window, why)) {
+        wayland_watch_check();  // failed for the compositor's going: the display is lost
         if (!window && !foreign)
             why = SDL_GetError();
         destroy();
@@ -229,8 +254,10 @@ static bool make_window(std::string& why)
     }
     x11_guard_watch(window);
     wake_on_events();
+    wayland_watch_display(wayland_connection);
     if (!foreign)
-        wayland_show_watched(window, wayland_connection, lost);
+        SDL_ShowWindow(window);
+    wayland_watch_made();
     visible = true;
     SDL_DisplayMode mode;
     int display = SDL_GetWindowDisplayIndex(window);
@@ -281,6 +308,7 @@ static void destroy()
     output_close();
     if (window)
         SDL_DestroyWindow(window);
+    wayland_watch_stop();
     window = nullptr;
     graphics = false;
     visible = false;
@@ -308,6 +336,7 @@ static void shutdown()
     if (video_ready)
         SDL_Quit();
     video_ready = false;
+    wayland_socket = -1;  // closed with SDL's connection
 }
 
 static bool is_open()
@@ -407,7 +436,7 @@ static bool pump()
     // The compositor went away, or dropped the program: as when the X
     // server goes.
     if (closing && wayland_connection_broken(wayland_connection))
-        lost("lost the connection to the Wayland compositor");
+        lost(wayland_lost);
     window_frame_tick(window, graphics);
     // The text screen is shown as the program writes it.
     if (!graphics && text_home && console_changes() != text_shown_at)
