@@ -62,70 +62,71 @@ def _xlib():
     return x11
 
 
-class MapWatch:
-    """Every top-level window mapped on a server from now on, as the server
-    tells (no window manager stands between)."""
-
-    def __init__(self, x):
-        self.x11 = _xlib()
-        self.display = self.x11.XOpenDisplay(x.display.encode())
-        assert self.display, "cannot reach " + x.display
-        self.root = self.x11.XDefaultRootWindow(self.display)
-        self.x11.XSelectInput(self.display, self.root, _SUBSTRUCTURE_NOTIFY_MASK)
-        self.x11.XSync(self.display, 0)
-        self.mapped = []
-
-    def windows_mapped(self):
-        """The windows mapped so far, in order, once for each mapping."""
-        self.x11.XSync(self.display, 0)
-        event = _Event()
-        while self.x11.XPending(self.display):
-            self.x11.XNextEvent(self.display, ctypes.byref(event))
-            if event.map.type == _MAP_NOTIFY and event.map.event == self.root:
-                self.mapped.append(event.map.window)
-        return list(self.mapped)
-
-    def close(self):
-        if self.display:
-            self.x11.XCloseDisplay(self.display)
-            self.display = None
-
-
 _ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
 _ignore_errors = _ERROR_HANDLER(lambda display, error: 0)
 
 
-class KeyWatch:
-    """The key presses the server gives a window (another client's) from
-    now on, as it gives them: a key held down comes again as the server
-    repeats it, each repeat a press."""
+class _Watch:
+    """A connection of the test's own, told of the events it asks for on one
+    window (the root window unless named)."""
 
-    def __init__(self, x, window):
+    def __init__(self, x, window, mask):
         self.x11 = _xlib()
         # The window may be gone by now (a run that ended): Xlib's own
         # handler would end the test's process for the failed request.
         self.x11.XSetErrorHandler(_ignore_errors)
         self.display = self.x11.XOpenDisplay(x.display.encode())
         assert self.display, "cannot reach " + x.display
-        self.window = int(window)
-        self.x11.XSelectInput(self.display, self.window, _KEY_PRESS_MASK)
+        self.window = (self.x11.XDefaultRootWindow(self.display) if window is None
+                       else int(window))
+        self.x11.XSelectInput(self.display, self.window, mask)
         self.x11.XSync(self.display, 0)
-        self.count = 0
 
-    def presses(self):
-        """How many so far."""
+    def events(self):
+        """The events told since the last look, in order."""
         self.x11.XSync(self.display, 0)
         event = _Event()
         while self.x11.XPending(self.display):
             self.x11.XNextEvent(self.display, ctypes.byref(event))
-            if event.key.type == _KEY_PRESS and event.key.window == self.window:
-                self.count += 1
-        return self.count
+            yield event
 
     def close(self):
         if self.display:
             self.x11.XCloseDisplay(self.display)
             self.display = None
+
+
+class MapWatch(_Watch):
+    """Every top-level window mapped on a server from now on, as the server
+    tells (no window manager stands between)."""
+
+    def __init__(self, x):
+        super().__init__(x, None, _SUBSTRUCTURE_NOTIFY_MASK)
+        self.mapped = []
+
+    def windows_mapped(self):
+        """The windows mapped so far, in order, once for each mapping."""
+        for event in self.events():
+            if event.map.type == _MAP_NOTIFY and event.map.event == self.window:
+                self.mapped.append(event.map.window)
+        return list(self.mapped)
+
+
+class KeyWatch(_Watch):
+    """The key presses the server gives a window (another client's) from
+    now on, as it gives them: a key held down comes again as the server
+    repeats it, each repeat a press."""
+
+    def __init__(self, x, window):
+        super().__init__(x, window, _KEY_PRESS_MASK)
+        self.count = 0
+
+    def presses(self):
+        """How many so far."""
+        for event in self.events():
+            if event.key.type == _KEY_PRESS and event.key.window == self.window:
+                self.count += 1
+        return self.count
 
 
 class XServer:
