@@ -25,6 +25,9 @@ static volatile sig_atomic_t redraw_count = 0;
 
 static constexpr char enter_alternate[] = "\x1b[?1049h\x1b[?25l\x1b[2J";
 static constexpr char leave_alternate[] = "\x1b[?25h\x1b[?1049l";
+// The Linux console's palette reset to its defaults (console_codes(4)).
+static volatile sig_atomic_t console_colours = 0;
+static constexpr char reset_console_colours[] = "\x1b]R";
 
 static void enter_raw_mode()
 {
@@ -64,6 +67,10 @@ static void write_what_fits(const char* bytes, size_t count)
 
 void tty_restore()
 {
+    if (console_colours) {
+        console_colours = 0;
+        write_what_fits(reset_console_colours, sizeof reset_console_colours - 1);
+    }
     if (alternate) {
         alternate = 0;
         write_what_fits(leave_alternate, sizeof leave_alternate - 1);
@@ -82,10 +89,19 @@ void tty_enter_alternate()
 
 void tty_leave_alternate()
 {
+    if (console_colours) {
+        console_colours = 0;
+        tty_write(reset_console_colours, sizeof reset_console_colours - 1);
+    }
     if (!alternate)
         return;
     alternate = 0;
     tty_write(leave_alternate, sizeof leave_alternate - 1);
+}
+
+void tty_console_colours_taken()
+{
+    console_colours = 1;
 }
 
 tty_extent tty_measure()

@@ -7,15 +7,24 @@
 void tty_start();
 
 // Back to the modes found at start, the main screen shown again if the
-// alternate one was in use, as far as the terminal takes it at once
-// (never waiting on a terminal that stopped reading); safe inside a
-// signal handler.
+// alternate one was in use and the Linux console's own colours if a
+// picture took them, as far as the terminal takes it at once (never
+// waiting on a terminal that stopped reading); safe inside a signal
+// handler.
 void tty_restore();
 
 // The alternate screen, cursor hidden, for a picture drawn over the whole
-// terminal; leaving it brings the text screen back as it was.
+// terminal; leaving it brings the text screen back as it was (its colours
+// too, below).
 void tty_enter_alternate();
 void tty_leave_alternate();
+
+// The Linux console's 16 colours are, or are about to be, set to a
+// picture's (ESC ] P): from now on leaving the alternate screen, and
+// tty_restore on every way out, put the console's own back (ESC ] R, its
+// default palette), for the text screen and the shell after. Once they are
+// back (a tty_restore on Ctrl-Z too) the picture's must be set again.
+void tty_console_colours_taken();
 
 // The terminal's size in cells and, where it tells, in pixels (0 when not).
 struct tty_extent {

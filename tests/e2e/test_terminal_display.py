@@ -4,6 +4,7 @@ import fcntl
 import os
 import pty
 import re
+import resource
 import select
 import shutil
 import signal
@@ -13,7 +14,8 @@ import tempfile
 import termios
 import unittest
 
-from support import PaneRun, Tmux, binary, clean_env, wait_until
+from support import (PaneRun, Tmux, binary, clean_env, pictures_in, read_png, temp_dir,
+                     wait_until)
 
 NO_DESKTOP = {"DISPLAY": "", "WAYLAND_DISPLAY": "", "XDG_RUNTIME_DIR": ""}
 COLOUR = re.compile(r"\x1b\[([0-9;]*)m")
@@ -272,13 +274,21 @@ class TerminalGone(unittest.TestCase):
 
 class PtyRun:
     """A program on a pseudo-terminal of its own (standard error apart), its
-    output kept as bytes."""
+    output kept as bytes. With separate_keys its keys come from a second
+    pseudo-terminal, whose master is keys (else the same as master)."""
 
-    def __init__(self, test, program, env):
+    def __init__(self, test, program, env, separate_keys=False):
         self.master, slave = pty.openpty()
-        self.process = subprocess.Popen([binary(program)], stdin=slave, stdout=slave,
+        keys_slave = slave
+        self.keys = self.master
+        self.separate_keys = separate_keys
+        if separate_keys:
+            self.keys, keys_slave = pty.openpty()
+        self.process = subprocess.Popen([binary(program)], stdin=keys_slave, stdout=slave,
                                         stderr=subprocess.PIPE, env=env, start_new_session=True)
         os.close(slave)
+        if separate_keys:
+            os.close(keys_slave)
         self.output = b""
         test.addCleanup(self.close)
 
@@ -307,8 +317,119 @@ class PtyRun:
             self.process.kill()
         self.process.wait()
         self.process.stderr.close()
+        if self.separate_keys and self.keys is not None:
+            os.close(self.keys)
+        self.keys = None
         if self.master is not None:
             os.close(self.master)
+        self.master = None
+
+
+# The Linux console's own colours (console_codes(4)): ESC ] P n rrggbb sets
+# colour n (as SGR numbers them), ESC ] R sets all back.
+SET_COLOUR = re.compile(rb"\x1b\]P([0-9a-f])([0-9a-f]{6})")
+FIGURE_COLOUR = re.compile(rb"\x1b\]P[0-9a-f](?!000000)[0-9a-f]{6}")
+RESET_COLOURS = b"\x1b]R"
+CONSOLE_CLOCK = "10:20:30.45"
+
+
+def console_env(term="linux", **settings):
+    return clean_env(TERM=term, LC_ALL="C.UTF-8", PRISMO_CLOCK=CONSOLE_CLOCK, **NO_DESKTOP,
+                     **settings)
+
+
+def console_colours(output):
+    """The console's colours as the output last set them: n -> (r, g, b)."""
+    colours = {}
+    for match in SET_COLOUR.finditer(output):
+        value = bytes.fromhex(match.group(2).decode())
+        colours[int(match.group(1), 16)] = tuple(value)
+    return colours
+
+
+class LinuxConsole(unittest.TestCase):
+    """On the Linux console the picture's 16 colours are the console's own,
+    set for the picture, and set back however the run ends."""
+
+    def drawing(self, separate_keys=False, term="linux"):
+        run = PtyRun(self, "prismo", console_env(term), separate_keys)
+        self.assertTrue(run.wait_for(b"any key to begin/resume..."), run.read())
+        os.write(run.keys, b" ")
+        return run
+
+    def test_the_consoles_colours_are_the_figures_own(self):
+        folder = temp_dir(self)
+        saved = subprocess.run([binary("prismo")], input=b" ", capture_output=True, timeout=60,
+                               env=clean_env(PRISMO_DISPLAY="headless", PRISMO_SAVE=folder,
+                                             PRISMO_FIGURES="1", PRISMO_CLOCK=CONSOLE_CLOCK))
+        self.assertEqual(saved.returncode, 0, saved.stderr)
+        palette = read_png(pictures_in(folder)[0])[3]
+        self.assertEqual(len(set(palette)), 16, "the first figure's colours are all different")
+        run = self.drawing()
+        # The first figure's colours come in one write: up to the first
+        # cell drawn in them.
+        self.assertTrue(wait_until(lambda: re.search(FIGURE_COLOUR.pattern + rb".*?\x1b\[",
+                                                     run.read(), re.S), 30, alive=run.process),
+                        run.read()[-300:])
+        output = run.read()
+        first = FIGURE_COLOUR.search(output).start()
+        set_then = console_colours(output[:output.index(b"\x1b[", first)])
+        self.assertEqual(sorted(set_then.values()), sorted(palette),
+                         "the console's 16 colours, the figure's 16")
+        # Only 0-7 can be backgrounds there (100-107 show as 40-47), and its
+        # colours are its own 16, not 24-bit ones.
+        parameters = [p for match in re.finditer(rb"\x1b\[([0-9;]*)m", output)
+                      for p in match.group(1).split(b";")]
+        self.assertFalse([p for p in parameters if p in (b"38", b"48") or
+                          (p.isdigit() and 100 <= int(p) <= 107)], "no such colour")
+        os.write(run.keys, b"\x1b")
+        self.assertEqual(run.ended(), 0)
+
+    def test_every_way_out_sets_the_consoles_own_colours_back(self):
+        # The signals that dump a core dump none here.
+        resource.setrlimit(resource.RLIMIT_CORE, (0, resource.getrlimit(resource.RLIMIT_CORE)[1]))
+        ways_out = [
+            # how it ends, what ends it, the status
+            ("ESC", lambda run: os.write(run.keys, b"\x1b"), 0),
+            ("SIGINT", lambda run: run.process.send_signal(signal.SIGINT), -signal.SIGINT),
+            ("SIGTERM", lambda run: run.process.send_signal(signal.SIGTERM), -signal.SIGTERM),
+            ("SIGHUP", lambda run: run.process.send_signal(signal.SIGHUP), -signal.SIGHUP),
+            ("SIGSEGV", lambda run: run.process.send_signal(signal.SIGSEGV), -signal.SIGSEGV),
+            ("SIGABRT", lambda run: run.process.send_signal(signal.SIGABRT), -signal.SIGABRT),
+            ("keys' terminal gone", None, 1),
+        ]
+        for name, end, status in ways_out:
+            with self.subTest(way_out=name):
+                run = self.drawing(separate_keys=end is None)
+                self.assertTrue(wait_until(lambda: FIGURE_COLOUR.search(run.read()), 30,
+                                           alive=run.process), run.read()[-300:])
+                if end is None:
+                    os.close(run.keys)  # its window closed: no more keys
+                    run.keys = None
+                else:
+                    end(run)
+                self.assertEqual(run.ended(), status)
+                output = run.read()
+                last_set = output.rindex(b"\x1b]P")
+                self.assertIn(RESET_COLOURS, output[last_set:], "set back after the last set")
+                if name == "ESC":
+                    back = output.index(RESET_COLOURS, last_set)
+                    self.assertLess(back, output.index(b"\x1b[?1049l", last_set),
+                                    "set back before the text screen shows")
+                run.close()
+
+    def test_no_other_terminal_is_sent_the_consoles_sequences(self):
+        for term in ("xterm-256color", "screen", "vt100"):
+            with self.subTest(term=term):
+                run = self.drawing(term=term)
+                self.assertTrue(run.wait_for(b"\x1b[?1049h"), run.read()[-300:])
+                self.assertTrue(wait_until(lambda: len(run.read()) > 20000, 30,
+                                           alive=run.process), "a figure drawn")
+                os.write(run.keys, b"\x1b")
+                self.assertEqual(run.ended(), 0)
+                self.assertNotIn(b"\x1b]P", run.read())
+                self.assertNotIn(RESET_COLOURS, run.read())
+                run.close()
 
 
 class PlainTerminal(unittest.TestCase):

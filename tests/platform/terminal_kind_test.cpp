@@ -44,7 +44,7 @@ constexpr picture_kind sixel = picture_kind::sixel;
 constexpr picture_kind kitty = picture_kind::kitty;
 constexpr colour_depth direct = colour_depth::direct;
 constexpr colour_depth c256 = colour_depth::indexed_256;
-constexpr colour_depth c16 = colour_depth::indexed_16;
+constexpr colour_depth console = colour_depth::linux_console;
 
 INSTANTIATE_TEST_SUITE_P(
     table, terminal_environment,
@@ -69,14 +69,23 @@ INSTANTIATE_TEST_SUITE_P(
                   symbols,
                   direct,
                   true},
-        kind_case{"linux_console", {"TERM=linux"}, best, symbols, c16, false},
+        // The Linux console: half blocks, its own colours set to the picture's,
+        // whatever COLORTERM says (the console shows 24-bit colours in its 16).
+        kind_case{"linux_console", {"TERM=linux"}, best, symbols, console, false},
+        kind_case{"linux_console_truecolor",
+                  {"TERM=linux", "COLORTERM=truecolor"},
+                  best,
+                  symbols,
+                  console,
+                  false},
+        kind_case{"linux_console_variant", {"TERM=linux-16color"}, best, symbols, console, false},
         kind_case{"foot", {"TERM=foot"}, best, sixel, c256, true},
         kind_case{
             "wezterm", {"TERM=xterm-256color", "TERM_PROGRAM=WezTerm"}, best, sixel, direct, true},
         kind_case{"vt340", {"TERM=vt340"}, best, sixel, c256, true},
         kind_case{"nothing_known", {}, best, symbols, c256, true},
         // A choice overrides the picture kind, not the colours or glyphs.
-        kind_case{"kitty_chosen", {"TERM=linux"}, terminal_drawing::kitty, kitty, c16, false},
+        kind_case{"kitty_chosen", {"TERM=linux"}, terminal_drawing::kitty, kitty, console, false},
         kind_case{
             "sixel_chosen", {"TERM=xterm-256color"}, terminal_drawing::sixel, sixel, direct, true},
         kind_case{"symbols_chosen",

@@ -329,6 +329,192 @@ TEST(symbols, draw_the_whole_terminal_again_when_it_changes_size)
         ASSERT_TRUE(cell.colour_set);
 }
 
+// ---- the Linux console ----
+
+terminal_kind console_kind(bool spaces = false)
+{
+    return terminal_kind{picture_kind::symbols, colour_depth::linux_console, false, false, spaces};
+}
+
+// What the console shows in a half (0 the top, 2 the bottom) of a cell:
+// what its colour is set to.
+uint32_t console_shows(const terminal_screen& screen, int x, int y, int q)
+{
+    uint32_t colour = quarter_colour(screen.at(x, y), q);
+    return colour < 16 ? screen.palette[colour] : 0xFFFFFFFE;
+}
+
+uint32_t next_random(uint32_t& seed)
+{
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 16;
+}
+
+// A figure's palette (black, then 15 colours of the VGA's 64 levels) and
+// lines in every colour of it, crossing all over the screen.
+screen_picture console_figure(uint32_t seed, int lines)
+{
+    screen_picture s;
+    for (int i = 1; i < 16; ++i) {
+        s.rgb[i] = 0;
+        for (int k = 0; k < 3; ++k)
+            s.rgb[i] = s.rgb[i] << 8 | (next_random(seed) % 64 * 255 + 31) / 63;
+    }
+    for (int i = 0; i < lines; ++i) {
+        int x0 = int(next_random(seed) % W), y0 = int(next_random(seed) % 480);
+        int x1 = int(next_random(seed) % W), y1 = int(next_random(seed) % 480);
+        s.line(x0, y0, x1, y1, uint8_t(1 + i % 15));
+    }
+    return s;
+}
+
+// The console colour set to rgb for the picture, or -1.
+int console_colour_of(const console_palette& p, uint32_t rgb)
+{
+    for (int n = 0; n < 16; ++n)
+        if ((p.used >> n & 1) && p.rgb[n] == rgb)
+            return n;
+    return -1;
+}
+
+struct console_case {
+    int cols, rows;
+};
+
+void PrintTo(const console_case& c, std::ostream* out)
+{
+    *out << c.cols << "x" << c.rows;
+}
+
+class console_frame : public testing::TestWithParam<console_case> {};
+
+// Played on the Linux console as its kernel takes SGR and ESC ] P, each
+// half of each cell shows the picture's own colour, as the same half
+// blocks in direct colour show it: but where both colours of a cell are
+// above 7 (neither can be a background there), one of them then shows in
+// its ground. The margins are black.
+TEST_P(console_frame, shows_each_half_in_the_pictures_own_colour)
+{
+    const console_case& c = GetParam();
+    terminal_size size{c.cols, c.rows, 0, 0};
+    for (uint32_t seed = 1; seed <= 4; ++seed) {
+        screen_picture s = console_figure(seed, 60);
+        terminal_picture_setup(symbols_in(colour_depth::direct, false));
+        terminal_screen direct(c.cols, c.rows);
+        play(direct, render(s, size));
+        terminal_picture_setup(console_kind());
+        terminal_screen console(c.cols, c.rows, true);
+        std::string out = render(s, size);
+        play(console, out);
+        ASSERT_EQ(console.faults, "");
+        console_palette p;
+        console_palette_for(s.rgb, p);
+        int exact = 0, grounded = 0;
+        for (int y = 0; y < c.rows; ++y)
+            for (int x = 0; x < c.cols; ++x) {
+                uint32_t want[2] = {quarter_colour(direct.at(x, y), 0),
+                                    quarter_colour(direct.at(x, y), 2)};
+                uint32_t got[2] = {console_shows(console, x, y, 0),
+                                   console_shows(console, x, y, 2)};
+                if (want[0] == got[0] && want[1] == got[1]) {
+                    ++exact;
+                    continue;
+                }
+                int top = console_colour_of(p, want[0]), bottom = console_colour_of(p, want[1]);
+                ASSERT_GE(top, 8) << "seed " << seed << " cell " << x << "," << y;
+                ASSERT_GE(bottom, 8) << "seed " << seed << " cell " << x << "," << y;
+                ASSERT_TRUE((got[0] == want[0] && got[1] == p.rgb[p.ground[bottom]]) ||
+                            (got[1] == want[1] && got[0] == p.rgb[p.ground[top]]))
+                    << "seed " << seed << " cell " << x << "," << y;
+                ++grounded;
+            }
+        EXPECT_LT(grounded * 5, exact) << "seed " << seed;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(terminals, console_frame,
+                         testing::Values(console_case{80, 25}, console_case{160, 64},
+                                         console_case{37, 11}, console_case{240, 67}));
+
+// Frames in turn, the palette changing between figures and the background
+// taking part, leave the console showing what one whole frame shows on a
+// console whose colours were just set back: its colours sent only when
+// they changed, and only those that changed.
+TEST(linux_console, frames_in_turn_show_what_a_whole_frame_shows)
+{
+    terminal_size size{80, 25, 0, 0};
+    terminal_picture_setup(console_kind());
+    terminal_screen running(80, 25, true);
+    screen_picture s = console_figure(5, 0);
+    s.changed.all = true;
+    struct step {
+        screen_picture frame;
+        int colours_sent;  // -1: any
+    };
+    std::vector<step> steps;
+    uint32_t seed = 9;
+    for (int i = 0; i < 30; ++i) {
+        s.line(int(next_random(seed) % W), int(next_random(seed) % 480), int(next_random(seed) % W),
+               int(next_random(seed) % 480), uint8_t(1 + i % 15));
+        steps.push_back({s.taken(), i == 0 ? 16 : 0});
+    }
+    steps.push_back({s.taken(), 0});  // nothing drawn
+    s.rgb[5] = s.rgb[5] ^ 0x404040;   // one colour changes
+    steps.push_back({s.taken(), 1});
+    screen_picture next = console_figure(6, 20);  // a new figure, cleared
+    next.changed.all = true;
+    steps.push_back({next.taken(), -1});
+    next.rgb[0] = 0x102030;  // the background takes part
+    next.changed.all = true;
+    steps.push_back({next.taken(), -1});
+    for (size_t i = 0; i < steps.size(); ++i) {
+        std::string out = render_changed(steps[i].frame, size);
+        play(running, out);
+        ASSERT_EQ(running.faults, "") << "frame " << i;
+        int sent = 0;
+        for (size_t at = out.find("\x1b]P"); at != std::string::npos;
+             at = out.find("\x1b]P", at + 1))
+            ++sent;
+        if (steps[i].colours_sent >= 0) {
+            EXPECT_EQ(sent, steps[i].colours_sent) << "frame " << i;
+        }
+        terminal_screen whole(80, 25, true);
+        terminal_picture_redraw_all();
+        play(whole, render(steps[i].frame, size));
+        for (int y = 0; y < 25; ++y)
+            for (int x = 0; x < 80; ++x)
+                for (int q : {0, 2})
+                    ASSERT_EQ(console_shows(running, x, y, q), console_shows(whole, x, y, q))
+                        << "frame " << i << " cell " << x << "," << y << " half " << q;
+    }
+}
+
+// Without UTF-8 each cell is a space, its background one of the console's
+// 0-7: the colour of its picture, or that colour's ground.
+TEST(linux_console, without_utf8_has_spaces_in_backgrounds_it_shows)
+{
+    screen_picture s = console_figure(8, 40);
+    terminal_size size{80, 25, 0, 0};
+    terminal_picture_setup(symbols_in(colour_depth::direct, false, true));
+    terminal_screen direct(80, 25);
+    play(direct, render(s, size));
+    terminal_picture_setup(console_kind(true));
+    terminal_screen console(80, 25, true);
+    play(console, render(s, size));
+    ASSERT_EQ(console.faults, "");
+    console_palette p;
+    console_palette_for(s.rgb, p);
+    for (int y = 0; y < 25; ++y)
+        for (int x = 0; x < 80; ++x) {
+            const screen_cell& cell = console.at(x, y);
+            ASSERT_EQ(cell.glyph, uint32_t(' '));
+            ASSERT_LT(cell.bg, 8u);
+            int want = console_colour_of(p, direct.at(x, y).bg);
+            ASSERT_GE(want, 0);
+            EXPECT_EQ(console.palette[cell.bg], p.rgb[p.ground[want]]) << x << "," << y;
+        }
+}
+
 // ---- images ----
 
 struct image_case {

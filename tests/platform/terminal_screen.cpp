@@ -4,6 +4,11 @@
 
 #include <cstring>
 
+const uint32_t linux_console_default[16] = {0x000000, 0xAA0000, 0x00AA00, 0xAA5500,
+                                            0x0000AA, 0xAA00AA, 0x00AAAA, 0xAAAAAA,
+                                            0x555555, 0xFF5555, 0x55FF55, 0xFFFF55,
+                                            0x5555FF, 0xFF55FF, 0x55FFFF, 0xFFFFFF};
+
 namespace {
 
 struct player {
@@ -13,6 +18,7 @@ struct player {
     int x = 0, y = 0;
     bool wrap_pending = false;
     uint32_t fg = 0xFFFFFFFF, bg = 0xFFFFFFFF;
+    bool bold = false;       // the Linux console's
     std::string kitty_data;  // base64 of a kitty image being sent
     screen_image kitty_image{};
 
@@ -46,8 +52,38 @@ struct player {
         return list;
     }
 
+    // As the Linux kernel's csi_m takes them.
+    void console_sgr(const std::vector<int>& p)
+    {
+        for (int v : p) {
+            if (v == 0) {
+                fg = bg = 0xFFFFFFFF;
+                bold = false;
+            } else if (v == 1) {
+                bold = true;
+            } else if (v == 22) {
+                bold = false;
+            } else if (v >= 30 && v <= 37) {
+                fg = uint32_t(v - 30);
+            } else if (v >= 90 && v <= 97) {
+                bold = true;
+                fg = uint32_t(v - 90);
+            } else if (v >= 40 && v <= 47) {
+                bg = uint32_t(v - 40);
+            } else if (v >= 100 && v <= 107) {
+                bg = uint32_t(v - 100);
+            } else {
+                fault("SGR " + std::to_string(v) + " on the Linux console");
+            }
+        }
+    }
+
     void sgr(const std::vector<int>& p)
     {
+        if (screen.linux_console) {
+            console_sgr(p);
+            return;
+        }
         for (size_t i = 0; i < p.size(); ++i) {
             int v = p[i];
             if (v == 0) {
@@ -117,6 +153,10 @@ struct player {
         c.glyph = glyph;
         c.fg = fg;
         c.bg = bg;
+        if (screen.linux_console) {
+            c.fg = (fg == 0xFFFFFFFF ? 7 : fg) | (bold ? 8 : 0);
+            c.bg = bg == 0xFFFFFFFF ? 0 : bg;
+        }
         c.colour_set = fg != 0xFFFFFFFF || bg != 0xFFFFFFFF;
         if (x == screen.cols - 1)
             wrap_pending = true;
@@ -253,6 +293,36 @@ struct player {
 
     void decode_kitty_png();
 
+    // After ESC ]: P and seven hex digits, a colour set; R, all set back.
+    void console_palette()
+    {
+        if (at < bytes.size() && bytes[at] == 'R') {
+            ++at;
+            for (int i = 0; i < 16; ++i)
+                screen.palette[i] = linux_console_default[i];
+            return;
+        }
+        auto hex = [](char c) {
+            return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+        };
+        if (at + 8 > bytes.size() || bytes[at] != 'P') {
+            fault("bad ESC ]");
+            return;
+        }
+        int digits[7];
+        for (int i = 0; i < 7; ++i)
+            if ((digits[i] = hex(bytes[at + 1 + size_t(i)])) < 0) {
+                fault("bad ESC ] P");
+                return;
+            }
+        at += 8;
+        uint32_t rgb = 0;
+        for (int i = 1; i < 7; ++i)
+            rgb = rgb << 4 | uint32_t(digits[i]);
+        screen.palette[digits[0]] = rgb;
+        ++screen.palette_sets;
+    }
+
     void run()
     {
         while (at < bytes.size()) {
@@ -261,6 +331,8 @@ struct player {
                 char next = at < bytes.size() ? bytes[at++] : 0;
                 if (next == '[')
                     csi();
+                else if (next == ']' && screen.linux_console)
+                    console_palette();
                 else if (next == 'P')
                     sixel();
                 else if (next == '_' && at < bytes.size() && bytes[at] == 'G') {
@@ -372,7 +444,7 @@ void player::decode_kitty_png()
 
 void play(terminal_screen& screen, const std::string& bytes)
 {
-    player p{screen, bytes, 0, 0, 0, false, 0xFFFFFFFF, 0xFFFFFFFF, {}, {}};
+    player p{screen, bytes, 0, 0, 0, false, 0xFFFFFFFF, 0xFFFFFFFF, false, {}, {}};
     p.run();
 }
 

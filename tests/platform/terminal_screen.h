@@ -21,12 +21,29 @@ struct screen_image {
     std::vector<uint32_t> rgb;  // the palette it defined (sixel: 0..100 scaled to 0..255)
 };
 
+// The Linux console's colours as the kernel sets them at start, and again
+// for ESC ] R, in the order SGR numbers them.
+extern const uint32_t linux_console_default[16];
+
 struct terminal_screen {
     int cols, rows;
     std::vector<screen_cell> cells;
     std::vector<screen_image> images;
     std::string faults;  // writes past the edge, unknown sequences, bad images
-    terminal_screen(int c, int r) : cols(c), rows(r), cells(size_t(c) * size_t(r)) {}
+    // The Linux console, as its kernel takes SGR (console_codes(4)): the
+    // colours cells keep are its colour numbers, 0-15 (a foreground 0-7
+    // with bold on is 8-15; backgrounds 100-107 are 40-47); its 16 colours
+    // are what ESC ] P set them to (or ESC ] R set back). A 38 or 48 is a
+    // fault here.
+    bool linux_console = false;
+    uint32_t palette[16];
+    int palette_sets = 0;  // colours set by ESC ] P
+    terminal_screen(int c, int r, bool console = false)
+        : cols(c), rows(r), cells(size_t(c) * size_t(r)), linux_console(console)
+    {
+        for (int i = 0; i < 16; ++i)
+            palette[i] = linux_console_default[i];
+    }
     const screen_cell& at(int col, int row) const
     {
         return cells[size_t(row) * size_t(cols) + size_t(col)];

@@ -94,11 +94,28 @@ cell cell_of(const uint8_t* part, int n, const cell_frame& frame, const bool bac
     return c;
 }
 
+// On the Linux console, a cell of two colours that are both above 7 (no
+// background) shows the one nearer to its ground in that ground instead.
+cell within_console_grounds(cell c, const console_palette& console)
+{
+    if (c.mask == 0 || c.fg < 8 || c.bg < 8)
+        return c;
+    uint32_t fg_off = squared_distance(console.rgb[c.fg], console.rgb[console.ground[c.fg]]);
+    uint32_t bg_off = squared_distance(console.rgb[c.bg], console.rgb[console.ground[c.bg]]);
+    if (fg_off < bg_off)
+        c.fg = console.ground[c.fg];
+    else
+        c.bg = console.ground[c.bg];
+    return c;
+}
+
 cell picture_cell(const cell_frame& frame, int x, int y, const bool background[16])
 {
     uint8_t part[4];
     if (frame.spaces) {
         uint32_t colour = frame.colour[frame.sub[y * frame.place.cols + x]];
+        if (frame.console)
+            colour = frame.console->ground[colour];  // a space shows its background alone
         return cell{colour, colour, 0};
     }
     if (frame.quarters) {
@@ -108,12 +125,14 @@ cell picture_cell(const cell_frame& frame, int x, int y, const bool background[1
         part[1] = top[1];
         part[2] = top[width];
         part[3] = top[width + 1];
-        return cell_of(part, 4, frame, background);
+        cell c = cell_of(part, 4, frame, background);
+        return frame.console ? within_console_grounds(c, *frame.console) : c;
     }
     int width = frame.place.cols;
     part[0] = frame.sub[(2 * y) * width + x];
     part[1] = frame.sub[(2 * y + 1) * width + x];
-    return cell_of(part, 2, frame, background);
+    cell c = cell_of(part, 2, frame, background);
+    return frame.console ? within_console_grounds(c, *frame.console) : c;
 }
 
 void move_to(char*& at, pen_state& pen, int x, int y)
@@ -144,6 +163,14 @@ void set_pen(char*& at, pen_state& pen, colour_depth depth, uint32_t fg, uint32_
         return;
     *at++ = '\033';
     *at++ = '[';
+    // On the Linux console 90-97 put bold on, which then brightens 30-37:
+    // off again before a colour below 8, unless the pen's is one already.
+    if (new_fg && depth == colour_depth::linux_console && fg < 8 &&
+        (pen.fg == no_colour || pen.fg >= 8)) {
+        *at++ = '2';
+        *at++ = '2';
+        *at++ = ';';
+    }
     if (new_fg)
         append_colour_parameters(at, depth, true, fg);
     if (new_fg && new_bg)
@@ -169,12 +196,19 @@ void put_glyph(char*& at, uint16_t glyph)
 }
 
 // Draws c at the cursor in whichever of its two equal forms (the glyph or
-// its complement with the colours swapped) changes fewer pen colours.
-void put_cell(char*& at, pen_state& pen, colour_depth depth, bool quarters, const cell& c)
+// its complement with the colours swapped) changes fewer pen colours, of
+// those the terminal shows: on the Linux console (few_grounds) no
+// background above 7.
+void put_cell(char*& at, pen_state& pen, colour_depth depth, bool quarters, bool few_grounds,
+              const cell& c)
 {
     const uint16_t* glyph = quarters ? quarter_glyph : half_glyph;
     uint8_t full = quarters ? 15 : 3;
-    if (c.mask == 0) {
+    if (c.mask == 0 && few_grounds && c.bg >= 8) {
+        // The console's full block fills its cell: the font's own.
+        set_pen(at, pen, depth, c.bg, no_colour);
+        put_glyph(at, glyph[full]);
+    } else if (c.mask == 0) {
         // A space, never a full block: a font's block may fall short of
         // the cell and show a seam of the background colour.
         set_pen(at, pen, depth, no_colour, c.bg);
@@ -182,7 +216,8 @@ void put_cell(char*& at, pen_state& pen, colour_depth depth, bool quarters, cons
     } else {
         int plain = (c.fg != pen.fg) + (c.bg != pen.bg);
         int swapped = (c.bg != pen.fg) + (c.fg != pen.bg);
-        if (swapped < plain) {
+        bool plain_shows = !few_grounds || c.bg < 8, swapped_shows = !few_grounds || c.fg < 8;
+        if (swapped_shows && (swapped < plain || !plain_shows)) {
             set_pen(at, pen, depth, c.bg, c.fg);
             put_glyph(at, glyph[full & ~c.mask]);
         } else {
@@ -249,7 +284,7 @@ void draw_cells(const cell_frame& frame, std::string& out)
             move_to(at, pen, x, y);
             // After the last column the next cell is on another row, which
             // a cursor move reaches: nothing is written while a wrap is due.
-            put_cell(at, pen, frame.depth, frame.quarters, c);
+            put_cell(at, pen, frame.depth, frame.quarters, frame.console != nullptr, c);
             out.append(chunk, size_t(at - chunk));
         }
     }

@@ -77,6 +77,8 @@ static bool open(int16_t, std::string& why)
     return true;
 }
 
+// The text screen comes back in the terminal's own colours: leaving the
+// alternate screen puts the Linux console's back.
 static void close()
 {
     if (!opened)
@@ -112,8 +114,13 @@ static void present()
     terminal_picture_render(&screen.pixels[0][0], screen.height, rgb,
                             terminal_size{size.cols, size.rows, size.px_w, size.px_h}, &changed,
                             frame);
-    if (!frame.empty())
+    if (!frame.empty()) {
+        // The console's own colours are put back however the run ends,
+        // even should it end in the middle of this write.
+        if (terminal_picture_sets_colours())
+            tty_console_colours_taken();
         tty_write(frame.data(), frame.size());
+    }
     check_terminal();
 }
 

@@ -47,9 +47,12 @@ terminal_kind detect_terminal(terminal_drawing choice, const char* const* enviro
                starts_with(term, "vt382");
     if (kind.picture == picture_kind::symbols && dec)
         kind.picture = picture_kind::sixel;
-    // The Linux console's fonts have the half blocks but no quadrants.
-    if (std::strcmp(term, "linux") == 0 || starts_with(term, "linux-"))
+    // The Linux console's fonts have the half blocks but no quadrants; its
+    // 16 colours are set to the picture's own.
+    if (std::strcmp(term, "linux") == 0 || starts_with(term, "linux-")) {
         kind.quarters = false;
+        kind.depth = colour_depth::linux_console;
+    }
 
     if (choice == terminal_drawing::kitty)
         kind.picture = picture_kind::kitty;

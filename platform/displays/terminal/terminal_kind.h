@@ -12,7 +12,7 @@ enum class picture_kind { symbols, sixel, kitty };
 
 struct terminal_kind {
     picture_kind picture;
-    colour_depth depth;  // colours of the block symbols
+    colour_depth depth;  // colours of the block symbols (the Linux console's: its own, set)
     bool quarters;       // quadrant blocks; false: half blocks only (the Linux console)
     // The terminal lays a new sixel image over the pixels of the ones
     // under it, so that a frame need only set the pixels that changed:

@@ -33,6 +33,10 @@ struct picture_state {
     std::vector<uint8_t> scaled;
     std::vector<uint8_t> shown;  // the last image, for sending only what changed in it
     std::vector<uint8_t> dirty;  // the cells (or image rows of cells) a frame changed
+    // The Linux console's colours as set for the picture (bit n of
+    // console_known: colour n is known to be console_set[n]).
+    uint32_t console_set[16] = {};
+    uint16_t console_known = 0;
 };
 
 picture_state picture;
@@ -172,9 +176,29 @@ void render_symbols(const uint8_t* pixels, int height, const uint32_t rgb[16],
         dirty = picture.dirty.data();
     }
     uint32_t colour[16];
-    terminal_colours(rgb, kind.depth, colour);
-    cell_frame frame{sub,   rgb,       colour,    kind.depth, kind.quarters, kind.spaces_only,
-                     place, grid.cols, grid.rows, dirty};
+    console_palette console;
+    bool own_colours = kind.depth == colour_depth::linux_console;
+    if (own_colours) {
+        // The console's colours set to the picture's before its cells are
+        // drawn in them (those already drawn change with them).
+        console_palette_for(rgb, console);
+        for (int i = 0; i < 16; ++i)
+            colour[i] = console.of_entry[i];
+        append_console_palette(console, picture.console_set, picture.console_known, out);
+    } else {
+        terminal_colours(rgb, kind.depth, colour);
+    }
+    cell_frame frame{sub,
+                     rgb,
+                     colour,
+                     kind.depth,
+                     kind.quarters,
+                     kind.spaces_only,
+                     place,
+                     grid.cols,
+                     grid.rows,
+                     dirty,
+                     own_colours ? &console : nullptr};
     draw_cells(frame, out);
 }
 
@@ -342,7 +366,14 @@ void terminal_picture_setup(const terminal_kind& kind)
 void terminal_picture_redraw_all()
 {
     picture.drawn = false;
+    picture.console_known = 0;
     forget_cells();
+}
+
+bool terminal_picture_sets_colours()
+{
+    return picture.kind.picture == picture_kind::symbols &&
+           picture.kind.depth == colour_depth::linux_console;
 }
 
 void terminal_picture_render(const uint8_t* pixels, int height, const uint32_t rgb[16],

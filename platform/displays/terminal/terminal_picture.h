@@ -35,6 +35,13 @@ void terminal_picture_render(const uint8_t* pixels, int height, const uint32_t r
 void terminal_picture_render(const uint8_t* pixels, int height, const uint32_t rgb[16],
                              const terminal_size& size, std::string& out);
 
-// Someone else drew on the terminal (cleared it, wrote text): the next
-// frame draws it whole.
+// Someone else drew on the terminal (cleared it, wrote text, or set its
+// colours back): the next frame draws it whole.
 void terminal_picture_redraw_all();
+
+// Whether frames set the terminal's own colours to the picture's: block
+// symbols on the Linux console (colour_depth::linux_console), its 16
+// colours set (ESC ] P) whenever the picture's change, only those that
+// changed; the terminal's own are to be put back (ESC ] R) when the
+// picture goes.
+bool terminal_picture_sets_colours();
