@@ -83,7 +83,12 @@ class KeysHeldAtFocus(unittest.TestCase):
                              % wait_for_file(status, 1.0))
 
         def shows_title():
-            looked = x.run("import", "-window", window, "ppm:" + shot)
+            if process.poll() is not None:
+                return False
+            try:
+                looked = x.run("import", "-window", window, "ppm:" + shot, timeout=10)
+            except subprocess.TimeoutExpired:  # the window went as it was looked at
+                return False
             return looked.returncode == 0 and text_rows_lit(shot) == title_rows(program)
 
         self.assertTrue(wait_until(shows_title, 30, alive=process),
