@@ -12,11 +12,10 @@
 #include "settings.h"
 #include "video_mode.h"
 
-static std::string shot_path(const std::string& folder, long number)
+// A shot's name is a picture's, "<program>-shot-NNNNN.png".
+static std::string shot_stem()
 {
-    char name[64];
-    std::snprintf(name, sizeof name, "%s-shot-%05ld.png", program_name(), number);
-    return folder + "/" + name;
+    return std::string(program_name()) + "-shot";
 }
 
 // What went wrong with the system's reason, naming the folder as the
@@ -73,19 +72,27 @@ static bool write_shot(const std::string& folder, std::string& path, std::string
         why = in_folder("cannot write in ", folder);
         written = false;
     }
-    for (long number = 1; written && number < 100000; ++number) {
-        path = shot_path(folder, number);
+    // The first number that no shot in the folder has, by a name of any
+    // width; a folder that cannot be read (write and search permission
+    // only) has its names found taken one by one.
+    taken_numbers taken;
+    std::string stem = shot_stem();
+    if (written)
+        read_taken_numbers(folder, stem.c_str(), taken);
+    for (int64_t number = taken.first_free(1); written && number != 0;
+         number = number == last_picture_number ? 0 : taken.first_free(number + 1)) {
+        path = folder + "/" + picture_name(stem.c_str(), number);
         if (give_name(hidden.c_str(), path.c_str())) {
             partial_file_set(screenshot_file_place, nullptr);
             return true;
         }
         if (errno != EEXIST) {
             why = in_folder("cannot name it in ", folder);
-            break;
+            written = false;
         }
     }
     if (written)
-        why = why.empty() ? "every shot's name is taken" : why;
+        why = "every shot's name is taken";
     unlink(hidden.c_str());
     partial_file_set(screenshot_file_place, nullptr);
     return false;
@@ -95,7 +102,11 @@ static bool write_shot(const std::string& folder, std::string& path, std::string
 // folder are, counted through the run.
 static bool offer_shot(std::string& name, std::string& why)
 {
-    static long number = 0;
+    static int64_t number = 0;
+    if (number == last_picture_number) {
+        why = "every shot's name is taken";
+        return false;
+    }
     uint32_t rgb[16];
     display_palette(screen.palette, screen.ega_colours, rgb);
     png_encoder* encoder = png_encoder_new(screen_width, screen.height);
@@ -107,10 +118,8 @@ static bool offer_shot(std::string& name, std::string& why)
     if (!encoder)
         why = "out of memory";
     if (png) {
-        char text[64];
-        std::snprintf(text, sizeof text, "%s-shot-%05ld.png", program_name(), ++number);
-        name = text;
-        display().offer_file(text, png, size);
+        name = picture_name(shot_stem().c_str(), ++number);
+        display().offer_file(name.c_str(), png, size);
     }
     png_encoder_free(encoder);
     return png != nullptr;

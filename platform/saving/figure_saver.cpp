@@ -23,16 +23,12 @@ static std::string folder;
 static int64_t figure_limit = 0;
 static bool touched = false;
 static int64_t finished_count = 0;
-static long next_number = 1;
+static int64_t next_number = 1;
+// The numbers the folder's pictures had when the run began, by names of
+// any width: passed over as the pictures are numbered.
+static taken_numbers taken;
 static bool failure_told = false;
 static std::string failure;
-
-static std::string picture_name(long number)
-{
-    char name[64];
-    std::snprintf(name, sizeof name, "%s-%05ld.png", program_name(), number);
-    return name;
-}
 
 // A picture is written under a hidden name of this process's, which
 // viewers and the numbering pass over, and takes its own name only when
@@ -139,21 +135,29 @@ static long partial_file_owner(const char* name)
     return pid;
 }
 
-// A run killed outright (kill -9, a power cut) leaves its partial files:
-// those whose process is gone are removed before this run saves, so they
-// do not pile up. One whose number a live process has now is left alone.
-static void remove_stale_partial_files()
+// The folder read once before this run saves: the numbers its pictures
+// have are taken. And a run killed outright (kill -9, a power cut) leaves
+// its partial files: those whose process is gone are removed, so they do
+// not pile up. One whose number a live process has now is left alone. A
+// folder that cannot be read (write and search permission only) has its
+// names found taken one by one as the pictures are named.
+static void read_the_folder()
 {
     DIR* dir = opendir(folder.c_str());
     if (!dir)
         return;
     while (dirent* entry = readdir(dir)) {
+        if (int64_t number = number_in_name(entry->d_name, program_name())) {
+            taken.note(number);
+            continue;
+        }
         long pid = partial_file_owner(entry->d_name);
         if (pid <= 0 || pid == long(getpid()) || kill(pid_t(pid), 0) == 0 || errno != ESRCH)
             continue;
         unlink((folder + "/" + entry->d_name).c_str());
     }
     closedir(dir);
+    taken.settle();
 }
 
 bool saver_start(const std::string& into, int64_t limit, std::string& why)
@@ -164,7 +168,7 @@ bool saver_start(const std::string& into, int64_t limit, std::string& why)
         return true;
     if (!prepare(why))
         return false;
-    remove_stale_partial_files();
+    read_the_folder();
     return true;
 }
 
@@ -173,14 +177,14 @@ void figure_touched()
     touched = true;
 }
 
-static std::string cannot_save_message(long number, const std::string& why)
+static std::string cannot_save_message(int64_t number, const std::string& why)
 {
-    return "PRISMO_SAVE: cannot save " + picture_name(number) + " in " +
+    return "PRISMO_SAVE: cannot save " + picture_name(program_name(), number) + " in " +
            quoted_value(folder.c_str()) + ": " + why;
 }
 
 // Told once, by whoever ends the run with it.
-static figure_outcome cannot_save(long number, const std::string& why)
+static figure_outcome cannot_save(int64_t number, const std::string& why)
 {
     failure_told = true;
     failure = cannot_save_message(number, why);
@@ -196,7 +200,7 @@ const std::string& saver_failure()
 // before it are saved.
 static figure_outcome writers_failed()
 {
-    long number = 0;
+    int64_t number = 0;
     std::string why;
     writers_wait(number, why);
     return cannot_save(number, why);
@@ -231,13 +235,15 @@ static figure_outcome save()
 {
     if (!writers_started()) {
         std::string why;
-        if (!writers_start(folder, program_name(), why))
+        if (!writers_start(folder, program_name(), taken, why))
             return cannot_save(next_number, why);
     }
     picture_job* job = writers_job();
     if (!job)
         return writers_failed();
-    job->number = next_number++;
+    job->number = next_number;
+    if (next_number < last_picture_number)
+        ++next_number;
     job->height = screen.height;
     copy_past_the_caches(&job->pixels[0][0], &screen.pixels[0][0],
                          sizeof job->pixels[0] * size_t(screen.height));
@@ -265,7 +271,7 @@ figure_outcome figure_finished()
 
 figure_outcome saver_drain()
 {
-    long number = 0;
+    int64_t number = 0;
     std::string why;
     if (!writers_wait(number, why))
         return cannot_save(number, why);
@@ -276,7 +282,7 @@ figure_outcome saver_drain()
 
 std::string saver_stop()
 {
-    long number = 0;
+    int64_t number = 0;
     std::string why;
     bool saved = writers_wait(number, why);
     writers_stop();

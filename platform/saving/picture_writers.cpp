@@ -55,14 +55,15 @@ uint64_t freed = 0;   // named or dropped, in the order handed over
 bool naming = false;  // a writer is naming the jobs done, in order
 bool ending = false;
 bool failed = false;
-long failed_number = 0;
+int64_t failed_number = 0;
 std::string failed_why;
 
 // Set before the threads start, never changed while they run.
 std::string save_folder;
 std::string program;
 long process_id = 0;
-long last_named = 0;
+const taken_numbers* numbers_taken = nullptr;  // when the run began, by names of any width
+int64_t last_named = 0;
 // Pictures whole under their own names, for the gallery's progress.
 std::atomic<long> pictures_named{0};
 
@@ -81,11 +82,11 @@ bool& done_at(uint64_t index)
 // or another job's) passes the job on to the next hidden name.
 int make_hidden(picture_job& job)
 {
-    for (long number = job.number;; ++number) {
+    for (int64_t number = job.number;; ++number) {
         if (!hidden_path(job.hidden, save_folder, program.c_str(), number, process_id))
             return -1;
         int fd = partial_file_make(job.place, job.hidden.text);
-        if (fd >= 0 || errno != EEXIST)
+        if (fd >= 0 || errno != EEXIST || number == last_picture_number)
             return fd;
     }
 }
@@ -109,23 +110,37 @@ void write_job(writer& w, picture_job& job)
 
 enum class outcome { named, dropped, failed };
 
-bool name_taken(long number)
+bool name_taken(int64_t number)
 {
     picture_path path;
     struct stat info;
     return own_path(path, save_folder, program.c_str(), number) && lstat(path.text, &info) == 0;
 }
 
-// The job's picture takes its own name, the first free one from its
-// number and after the last picture's (names already taken, by any file
-// or link, are passed over), or its hidden file goes: dropped, or failed
-// with the number it would have had and why.
-outcome settle(picture_job& job, bool drop, long& number, std::string& why)
+// The first number from `from` on that no picture had as the run began (by
+// a name of any width), or 0 when there is none; from 0 none either.
+int64_t first_free(int64_t from)
 {
-    number = std::max(job.number, last_named + 1);
+    return from == 0 ? 0 : numbers_taken->first_free(from);
+}
+
+int64_t after(int64_t number)
+{
+    return number == last_picture_number ? 0 : number + 1;
+}
+
+// The job's picture takes its own name, the first free one from its
+// number and after the last picture's (names the folder held as the run
+// began, of any width, and names taken since, by any file or link, are
+// passed over), or its hidden file goes: dropped, or failed with the
+// number it would have had and why.
+outcome settle(picture_job& job, bool drop, int64_t& number, std::string& why)
+{
+    number = last_named == last_picture_number ? 0
+                                               : first_free(std::max(job.number, last_named + 1));
     if (!drop && job.written) {
         picture_path path;
-        for (;; ++number) {
+        for (; number != 0; number = first_free(after(number))) {
             if (own_path(path, save_folder, program.c_str(), number) &&
                 give_name(job.hidden.text, path.text)) {
                 partial_file_set(job.place, nullptr);
@@ -135,12 +150,14 @@ outcome settle(picture_job& job, bool drop, long& number, std::string& why)
             if (errno != EEXIST)
                 break;
         }
-        why = error_text(errno);
+        why = number != 0 ? error_text(errno) : "every number a picture can have is taken";
     } else if (!drop) {
         why = job.why;
-        while (name_taken(number))
-            ++number;
+        while (number != 0 && name_taken(number))
+            number = first_free(after(number));
     }
+    if (number == 0)
+        number = last_picture_number;
     if (job.made) {
         unlink(job.hidden.text);
         partial_file_set(job.place, nullptr);
@@ -160,7 +177,7 @@ void name_in_order(std::unique_lock<std::mutex>& hold)
         picture_job& job = job_at(freed);
         bool drop = failed;
         hold.unlock();
-        long number = 0;
+        int64_t number = 0;
         std::string why;
         outcome result = settle(job, drop, number, why);
         hold.lock();
@@ -280,10 +297,12 @@ bool start_threads(int count, std::string& why)
 
 }  // namespace
 
-bool writers_start(const std::string& folder, const char* name, std::string& why)
+bool writers_start(const std::string& folder, const char* name, const taken_numbers& numbers,
+                   std::string& why)
 {
     save_folder = folder;
     program = name;
+    numbers_taken = &numbers;
     process_id = long(getpid());
     int count = std::max(1, std::min(processors(), most_writers));
     if (!make_jobs(std::max(2 * count, 4))) {
@@ -318,7 +337,7 @@ void writers_hand_over()
     work_handed.notify_one();
 }
 
-bool writers_wait(long& number, std::string& why)
+bool writers_wait(int64_t& number, std::string& why)
 {
     if (!started)
         return true;

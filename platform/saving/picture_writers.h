@@ -16,7 +16,7 @@ struct picture_job {
     uint8_t pixels[max_screen_height][screen_width];
     int16_t height;
     uint32_t rgb[16];
-    long number;  // its place in the run; names taken push it on
+    int64_t number;  // its place in the run; names taken push it on
     // The writer's: its hidden file, and how writing it went.
     int place;  // its place on the exit path's list of partial files
     picture_path hidden;
@@ -27,9 +27,11 @@ struct picture_job {
 
 // Starts the writers, with every job and buffer they will use, for
 // pictures named after program in folder, hidden under this process's id
-// while written. False with the reason when they
-// cannot be started.
-bool writers_start(const std::string& folder, const char* program, std::string& why);
+// while written, passing over the numbers taken (which must stay as they
+// are while the writers run). False with the reason when they cannot be
+// started.
+bool writers_start(const std::string& folder, const char* program, const taken_numbers& taken,
+                   std::string& why);
 bool writers_started();
 
 // A free job to fill in, after waiting while every one is on its way;
@@ -42,7 +44,7 @@ void writers_hand_over();
 // Waits until every picture handed over is named or dropped. False with
 // the number and the reason of the first that could not be written: it
 // and all that came after it are dropped, their files removed.
-bool writers_wait(long& number, std::string& why);
+bool writers_wait(int64_t& number, std::string& why);
 
 // Waits as writers_wait does, then ends the threads.
 void writers_stop();

@@ -4,10 +4,12 @@
 //   figure_saver.h      finished figures saved and counted; what comes of each
 //   gallery_progress.h  "saved 3 of 10" on the terminal's bottom row
 //   partial_files.h     the pictures being written, for the way out to remove
+//   picture_names.h     the pictures' names and their numbers, of any width
 //   whole_file.h        files that appear whole or not at all
 #pragma once
 
 #include "saving/figure_saver.h"
 #include "saving/gallery_progress.h"
 #include "saving/partial_files.h"
+#include "saving/picture_names.h"
 #include "saving/whole_file.h"

@@ -21,7 +21,23 @@ bool give_name(const char*, const char*)
     return false;
 }
 
-bool writers_start(const std::string&, const char*, std::string& why)
+// Nothing is read, nothing taken.
+void taken_numbers::note(int64_t) {}
+
+void taken_numbers::settle() {}
+
+int64_t taken_numbers::first_free(int64_t from) const
+{
+    return from;
+}
+
+bool read_taken_numbers(const std::string&, const char*, taken_numbers&)
+{
+    errno = ENOSYS;
+    return false;
+}
+
+bool writers_start(const std::string&, const char*, const taken_numbers&, std::string& why)
 {
     why = no_folder;
     return false;
@@ -39,7 +55,7 @@ picture_job* writers_job()
 
 void writers_hand_over() {}
 
-bool writers_wait(long&, std::string&)
+bool writers_wait(int64_t&, std::string&)
 {
     return true;
 }
