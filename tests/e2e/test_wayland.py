@@ -3,6 +3,7 @@ X server (its x11 backend has a seat, and the X screen shows what Weston
 shows), the window is a Wayland one and its keys come through Weston;
 under Weston's headless backend (no seat), where SDL's Wayland driver
 cannot work, another display takes its place, and says why."""
+import glob
 import os
 import signal
 import subprocess
@@ -143,7 +144,7 @@ class NestedWeston(unittest.TestCase):
         self.folder = temp_dir(self)
         self.shot = os.path.join(self.folder, "shot.ppm")
 
-    def start(self, program):
+    def start(self, program, **settings):
         """The program as a launcher starts it: no terminal, so the window
         shows the title too, and keys come from the window alone."""
         self.status = os.path.join(self.folder, "status")
@@ -152,7 +153,7 @@ class NestedWeston(unittest.TestCase):
                                                       self.status)
         process = subprocess.Popen(["setsid", "sh", "-c", script], stdin=subprocess.DEVNULL,
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                   env=self.weston.env())
+                                   env=self.weston.env(**settings))
         self.addCleanup(process.wait, 10)
         self.addCleanup(lambda: os.killpg(process.pid, signal.SIGTERM) if process.poll() is None
                         else None)
@@ -203,6 +204,67 @@ class NestedWeston(unittest.TestCase):
         with open(self.err) as f:
             self.assertEqual(f.read(), "", "nothing passed over, nothing lost")
         self.look_until(lambda p: window_box(p) is None, "ESC: the window is gone")
+
+    def requests(self, what):
+        """The program's requests of Weston that name what, in order, as
+        Weston logs them (the program's client is the one that named its
+        window)."""
+        asked = [line.split("] client ", 1)[1].split(" rq ", 1)
+                 for line in self.weston.said().splitlines() if " rq " in line]
+        named = [client for client, request in asked if 'set_app_id("prismo")' in request]
+        return [request for client, request in asked
+                if named and client == named[0] and what in request]
+
+    def ended(self):
+        return wait_for_file(self.status, 30)
+
+    def escape_until_taken(self):
+        """ESC until the program takes one: repeats may have filled the
+        keyboard buffer, which drops keys while full, as a PC's does."""
+        self.assertTrue(wait_until(lambda: self.key("Escape") or wait_for_file(self.status, 1.0),
+                                   every=0.1), "ESC was never taken")
+
+    def test_a_key_held_down_repeats_in_a_wayland_window(self):
+        # Weston tells the press and the release alone: SDL makes the
+        # repeats, at Weston's rate, as the program looks at events.
+        folder = temp_dir(self)
+        self.start("prismo", PRISMO_SPEED="5000", PRISMO_SAVE=folder)
+        self.look_until(shown, "the window")
+        figures = lambda: len(glob.glob(os.path.join(folder, "prismo-0*.png")))  # noqa: E731
+        # C finishes the figure and begins a new one: each repeat saves one.
+        self.x.run("xdotool", "keydown", "c")
+        held = wait_until(lambda: figures() >= 4, every=0.1)
+        self.x.run("xdotool", "keyup", "c")
+        self.assertTrue(held, "the held key did not repeat: %d figures" % figures())
+        pressed = [line for line in self.weston.said().splitlines()
+                   if "wl_keyboard" in line and ".key(" in line and line.endswith(", 46, 1)")]
+        self.assertEqual(len(pressed), 1, "Weston told one press of C:\n" + "\n".join(pressed))
+        self.escape_until_taken()
+        self.assertEqual(self.ended(), "0\n")
+
+    def test_the_pointer_hides_over_a_drawing_and_shows_when_moved(self):
+        self.start("prismo")
+        box = window_box(self.look_until(shown, "the window"))
+        self.key("space")
+        self.look_until(lambda p: len(colours(part(p, box))) > 3, "a figure being drawn")
+        # Each of the program's cursors in turn: shown (a surface) or not.
+        cursors = lambda: ["nil" not in line for line in self.requests(".set_cursor(")]  # noqa: E731
+
+        def move_to(x, y):
+            self.x.run("xdotool", "mousemove", "--window", self.screen, str(box[0] + x),
+                       str(box[1] + y))
+
+        move_to(200, 200)
+        self.assertTrue(wait_until(lambda: cursors() and not cursors()[-1], every=0.1),
+                        "the pointer hides over the picture: %s" % self.requests(".set_cursor("))
+        before = len(cursors())
+        move_to(260, 240)
+        self.assertTrue(wait_until(lambda: any(cursors()[before:]), timeout=5, every=0.1),
+                        "the pointer shows when moved: %s" % self.requests(".set_cursor("))
+        self.assertTrue(wait_until(lambda: not cursors()[-1], every=0.1),
+                        "and hides again once still: %s" % self.requests(".set_cursor("))
+        self.key("Escape")
+        self.assertEqual(self.ended(), "0\n")
 
     def test_the_compositor_going_away_ends_the_run_as_a_lost_display(self):
         self.start("prismo")
