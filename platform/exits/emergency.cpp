@@ -1,9 +1,9 @@
 #include "emergency.h"
 
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include "host/host.h"
@@ -43,12 +43,15 @@ static void write_all(const char* text)
 // The thread that is ending the run: one that comes after it, with words
 // of its own (a watcher of the display seeing what the program's thread
 // saw too), waits for the end rather than say a second line.
-static std::atomic<long> ending_thread{0};
+// A thread is known by the address of its own mark: the same on Linux and
+// on a page, and safe to take in a signal handler.
+static std::atomic<uintptr_t> ending_thread{0};
+static thread_local char thread_mark;
 
 void emergency_exit(const char* message, int status)
 {
-    long self = syscall(SYS_gettid);
-    long first = 0;
+    uintptr_t self = reinterpret_cast<uintptr_t>(&thread_mark);
+    uintptr_t first = 0;
     if (!ending_thread.compare_exchange_strong(first, self) && first != self)
         for (;;)
             pause();
