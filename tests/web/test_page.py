@@ -48,6 +48,24 @@ HOLDS = """new Promise((resolve) => {
     look();
 })"""
 
+# Space at the title, then Ctrl with key the moment the first figure is
+# held, both from the page itself: a look at the canvas from here takes
+# longer than the hold.
+SHOT_OF_FIRST_HOLD = """new Promise((resolve) => {
+    const page = window.prismoPage, title = page.puts;
+    window.dispatchEvent(new KeyboardEvent('keydown', {key: ' ', code: 'Space', bubbles: true}));
+    let seen = page.puts, since = performance.now();
+    const look = () => {
+        if (page.puts !== seen) { seen = page.puts; since = performance.now(); }
+        if (seen > title && performance.now() - since >= 80) {
+            window.dispatchEvent(new KeyboardEvent('keydown', {key: '%s', code: '%s',
+                                                                ctrlKey: true, bubbles: true}));
+            resolve(seen);
+        } else setTimeout(look, 2);
+    };
+    look();
+})"""
+
 # Whether the text screen's lower rows (20 to 25, where the failures are
 # written) show words in the PC's grey.
 LOWER_ROWS_LIT = """(() => {
@@ -193,6 +211,17 @@ class Page(unittest.TestCase):
         self.figures_match("vgaprism", "?program=vgaprism&speed=max&clock=" + CLOCK,
                            [(" ", "Space")], count=2)
 
+    def assert_same_picture(self, path, expected_path, what):
+        # Told in a line: a whole picture's rows in a failure's diff take
+        # minutes to print.
+        width, height, rows, palette = read_png(path)
+        want_width, want_height, want_rows, want_palette = read_png(expected_path)
+        self.assertEqual((width, height, palette), (want_width, want_height, want_palette), what)
+        wrong = [(x, y) for y, (row, want) in enumerate(zip(rows, want_rows))
+                 for x, (p, q) in enumerate(zip(row, want)) if p != q]
+        self.assertTrue(not wrong, "%s: %d pixels differ, the first at %s" % (
+            what, len(wrong), wrong[:1]))
+
     def test_the_screenshot_key_downloads_the_figure_on_screen(self):
         expected = self.native_figures("prismo", 3)
         downloads = os.path.join(self.folder, "downloads")
@@ -200,15 +229,13 @@ class Page(unittest.TestCase):
         self.browser.call("Browser.setDownloadBehavior", _browser=True, behavior="allow",
                           downloadPath=downloads)
         self.open("?speed=max&clock=" + CLOCK)
-        self.burst((" ", "Space"))
-        seen, _, _, _ = self.hold()
-        self.browser.key("F9", code="F9", modifiers=2, windows_code=120)  # Ctrl+F9
+        self.browser.value(SHOT_OF_FIRST_HOLD % ("F9", "F9"))  # Ctrl+F9
         path = os.path.join(downloads, "prismo-shot-00001.png")
         deadline = time.monotonic() + 20
         while not os.path.exists(path) and time.monotonic() < deadline:
             time.sleep(0.05)
         self.assertTrue(os.path.exists(path), os.listdir(downloads))
-        self.assertEqual(read_png(path), read_png(expected[0]), "the held first figure, whole")
+        self.assert_same_picture(path, expected[0], "the held first figure, whole")
         self.assertIn("prismo-shot-00001.png", self.browser.value("window.prismoPage.notes.join()"))
 
     def test_p_pauses_with_no_frames_and_esc_ends_keeping_the_screen(self):
