@@ -1,6 +1,6 @@
 """CPU use of a program drawing in a terminal (tmux, no desktop) at the
 default speed, in block symbols of direct colour, at 80x25, 200x60 and
-400x120 cells: after the title, rounds of drawing, each state's figure the
+400x120 cells, the same figures each time (a fixed clock): after the title, rounds of drawing, each state's figure the
 median of its rounds; CPU is the program's own (user and system time) as a
 share of one core, bytes what it wrote to the terminal a second. Ends with
 the summary line:
@@ -21,6 +21,8 @@ from support import Tmux, clean_env, wait_until  # noqa: E402
 SIZES = [(80, 25), (200, 60), (400, 120)]
 # Time for the drawing to take hold after the key at the title.
 SETTLE = 1.0
+# The same figures for every program and size measured.
+CLOCK = "10:20:30.45"
 
 
 def cpu_seconds(pid):
@@ -47,7 +49,7 @@ def measure(pid, seconds):
 
 def run(program, size, span, rounds):
     env = clean_env(DISPLAY="", WAYLAND_DISPLAY="", XDG_RUNTIME_DIR="", PRISMO_TERMINAL="symbols",
-                    COLORTERM="truecolor")
+                    PRISMO_CLOCK=CLOCK, COLORTERM="truecolor")
     term = Tmux("exec " + program, env=env, width=size[0], height=size[1])
     try:
         pid = int(term.tmux("display-message", "-p", "#{pane_pid}").strip())
