@@ -1,9 +1,9 @@
 """CPU use of a program drawing in a terminal (tmux, no desktop) at the
 default speed, in block symbols of direct colour, at 80x25, 200x60 and
-400x120 cells, the same figures each time (a fixed clock): after the title, rounds of drawing, each state's figure the
-median of its rounds; CPU is the program's own (user and system time) as a
-share of one core, bytes what it wrote to the terminal a second. Ends with
-the summary line:
+400x120 cells, the same figures each time (a fixed clock): after the
+title, rounds of drawing, each state's figure the median of its rounds;
+CPU is the program's own (user and system time) as a share of one core,
+bytes what it wrote to the terminal a second. Ends with the summary line:
 
     terminal CPU while drawing: <A>% at 80x25, <B>% at 200x60 (symbols)
 
