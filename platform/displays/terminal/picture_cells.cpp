@@ -121,6 +121,11 @@ cell picture_cell(const cell_frame& frame, int x, int y, const bool background[1
     if (frame.quarters) {
         int width = frame.place.cols * 2;
         const uint8_t* top = frame.sub + (2 * y) * width + 2 * x;
+        // Most cells are of one colour: as cell_of makes them, at a glance.
+        if (top[0] == top[1] && top[0] == top[width] && top[0] == top[width + 1]) {
+            uint32_t colour = frame.colour[top[0]];
+            return cell{colour, colour, 0};
+        }
         part[0] = top[0];
         part[1] = top[1];
         part[2] = top[width];
@@ -263,14 +268,16 @@ void draw_cells(const cell_frame& frame, std::string& out)
     for (int y = 0; y < shown.rows; ++y) {
         // Only the picture's dirty cells can differ: the margins stay black.
         const uint8_t* row_dirty = nullptr;
+        int x_first = 0, x_end = shown.cols;
         if (dirty) {
             if (y < place.row || y >= place.row + place.rows)
                 continue;
             row_dirty = dirty + size_t(y - place.row) * size_t(place.cols);
+            x_first = place.col + frame.dirty_span[2 * (y - place.row)];
+            x_end = place.col + frame.dirty_span[2 * (y - place.row) + 1];
         }
-        for (int x = 0; x < shown.cols; ++x) {
-            if (row_dirty &&
-                (x < place.col || x >= place.col + place.cols || !row_dirty[x - place.col]))
+        for (int x = x_first; x < x_end; ++x) {
+            if (row_dirty && !row_dirty[x - place.col])
                 continue;
             bool inside = x >= place.col && x < place.col + place.cols && y >= place.row &&
                           y < place.row + place.rows;

@@ -26,6 +26,9 @@ struct cell_frame {
     // changed since the previous frame, the others left as they are shown;
     // nullptr: every cell compared with what is shown.
     const uint8_t* dirty;
+    // With dirty, 2 * place.rows: each row's flags are [first, end) of it,
+    // the cells outside left as they are shown.
+    const int* dirty_span;
     // The Linux console's colours (depth linux_console), of which only 0-7
     // are backgrounds: a cell of one colour above 7 is a full block, one of
     // two has the one above 7 as its glyph's, and one of two above 7 shows

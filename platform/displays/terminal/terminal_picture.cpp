@@ -31,8 +31,9 @@ struct picture_state {
     // The picture resized for the terminal, kept from frame to frame: a
     // frame whose changed tiles are known resizes only what they reach.
     std::vector<uint8_t> scaled;
-    std::vector<uint8_t> shown;  // the last image, for sending only what changed in it
-    std::vector<uint8_t> dirty;  // the cells (or image rows of cells) a frame changed
+    std::vector<uint8_t> shown;   // the last image, for sending only what changed in it
+    std::vector<uint8_t> dirty;   // the cells (or image rows of cells) a frame changed
+    std::vector<int> dirty_span;  // per row of cells, [first, end) of its flags in dirty
     // The Linux console's colours as set for the picture (bit n of
     // console_known: colour n is known to be console_set[n]).
     uint32_t console_set[16] = {};
@@ -139,17 +140,29 @@ void render_symbols(const uint8_t* pixels, int height, const uint32_t rgb[16],
     background_entries(rgb, background);
     plan_scale(picture.plan, screen_w, height, sub_w, sub_h);
     const uint8_t* dirty = nullptr;
+    const int* dirty_span = nullptr;
     if (!changed) {
         scale_part(pixels, picture.plan, sub, 0, sub_w, 0, sub_h, background);
     } else {
-        picture.dirty.assign(size_t(place.cols) * size_t(place.rows), 0);
+        // Flags are set only within each row's span, so that a frame
+        // touching a few rows neither clears nor looks at the others.
+        if (picture.dirty.size() < size_t(place.cols) * size_t(place.rows))
+            picture.dirty.resize(size_t(place.cols) * size_t(place.rows));
+        picture.dirty_span.resize(2 * size_t(place.rows));
         int runs[2 * changed_runs_most];
         for (int row = 0; row < place.rows; ++row) {
             int count = changed_columns(picture.plan, *changed, down * row, down * row + down,
                                         runs);
+            int* span = picture.dirty_span.data() + 2 * row;
+            span[0] = span[1] = 0;
+            if (count == 0)
+                continue;
             uint8_t* row_dirty = picture.dirty.data() + size_t(row) * size_t(place.cols);
             uint8_t* top = sub + size_t(down * row) * size_t(sub_w);
             uint8_t* bottom = top + (down - 1) * sub_w;
+            span[0] = runs[0] / across;
+            span[1] = (runs[2 * count - 1] + across - 1) / across;
+            std::memset(row_dirty + span[0], 0, size_t(span[1] - span[0]));
             for (int i = 0; i < count; ++i) {
                 int first = runs[2 * i] / across;
                 int last = (runs[2 * i + 1] + across - 1) / across;
@@ -166,14 +179,16 @@ void render_symbols(const uint8_t* pixels, int height, const uint32_t rgb[16],
                            background);
                 for (int cell = first; cell < last; ++cell) {
                     int at = (cell - first) * across;
-                    row_dirty[cell] = !kept ||
-                                      std::memcmp(before + at, top + from + at, size_t(across)) ||
-                                      std::memcmp(before + n + at, bottom + from + at,
-                                                  size_t(across));
+                    bool same = kept;
+                    for (int k = 0; k < across; ++k)
+                        same = same && before[at + k] == top[from + at + k] &&
+                               before[n + at + k] == bottom[from + at + k];
+                    row_dirty[cell] = !same;
                 }
             }
         }
         dirty = picture.dirty.data();
+        dirty_span = picture.dirty_span.data();
     }
     uint32_t colour[16];
     console_palette console;
@@ -188,17 +203,10 @@ void render_symbols(const uint8_t* pixels, int height, const uint32_t rgb[16],
     } else {
         terminal_colours(rgb, kind.depth, colour);
     }
-    cell_frame frame{sub,
-                     rgb,
-                     colour,
-                     kind.depth,
-                     kind.quarters,
-                     kind.spaces_only,
-                     place,
-                     grid.cols,
-                     grid.rows,
-                     dirty,
-                     own_colours ? &console : nullptr};
+    cell_frame frame{sub,        rgb,           colour,
+                     kind.depth, kind.quarters, kind.spaces_only,
+                     place,      grid.cols,     grid.rows,
+                     dirty,      dirty_span,    own_colours ? &console : nullptr};
     draw_cells(frame, out);
 }
 
