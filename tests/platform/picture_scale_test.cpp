@@ -90,6 +90,38 @@ TEST(scale_picture, passes_over_entries_that_look_like_the_background)
         EXPECT_EQ(small[size_t(row) * 67 + size_t(x)], 3) << x;
 }
 
+// A box holding several line colours takes the most frequent of them, the
+// one of the lower index on a tie, in boxes of every size.
+struct mix_case {
+    int to_w, to_h;                 // boxes of 640 / to_w by 480 / to_h screen pixels
+    int first_colour, first_count;  // that many pixels of the top left box, row by row,
+    int then_colour, then_count;    // then these; the rest background
+    int expected;
+};
+
+TEST(scale_picture, a_box_of_several_lines_takes_the_most_frequent)
+{
+    const mix_case cases[] = {
+        {640, 240, 4, 1, 6, 1, 4},    {640, 240, 0, 1, 7, 1, 7},     {64, 48, 3, 30, 12, 40, 12},
+        {64, 48, 3, 40, 12, 40, 3},   {64, 48, 12, 41, 3, 40, 12},   {32, 24, 9, 150, 2, 250, 2},
+        {32, 24, 9, 200, 2, 200, 2},  {32, 24, 15, 254, 8, 146, 15}, {1, 1, 5, 1000, 11, 999, 5},
+        {1, 1, 11, 1000, 5, 1000, 5},
+    };
+    for (const mix_case& c : cases) {
+        std::vector<uint8_t> screen(size_t(W) * 480, 0);
+        int box_w = W / c.to_w;
+        for (int i = 0; i < c.first_count + c.then_count; ++i)
+            screen[size_t(i / box_w) * W + size_t(i % box_w)] = uint8_t(
+                i < c.first_count ? c.first_colour : c.then_colour);
+        std::vector<uint8_t> small(size_t(c.to_w) * size_t(c.to_h), 99);
+        bool background[16] = {true};
+        scale_picture(screen.data(), W, 480, small.data(), c.to_w, c.to_h, background);
+        EXPECT_EQ(small[0], c.expected)
+            << c.to_w << "x" << c.to_h << " " << c.first_colour << "x" << c.first_count << " "
+            << c.then_colour << "x" << c.then_count;
+    }
+}
+
 // Growing repeats pixels: every screen pixel shows, none invented.
 TEST(scale_picture, grows_by_repeating_pixels)
 {

@@ -9,33 +9,11 @@ static void span_of(int i, int n, int size, int& first, int& last)
         last = first + 1;
 }
 
-static int count_of(const uint8_t* src, int src_w, int x0, int x1, int y0, int y1, int colour)
-{
-    int count = 0;
-    for (int y = y0; y < y1; ++y) {
-        const uint8_t* row = src + y * src_w;
-        for (int x = x0; x < x1; ++x)
-            count += (row[x] & 15) == colour;
-    }
-    return count;
-}
-
 static uint8_t box_colour(const uint8_t* src, int src_w, int x0, int x1, int y0, int y1,
                           uint16_t ground)
 {
-    // Most boxes hold one colour: told by comparing, before the colours
-    // present are gathered.
-    uint8_t first = src[y0 * src_w + x0];
-    unsigned differ = 0;
-    for (int y = y0; y < y1; ++y) {
-        const uint8_t* row = src + y * src_w;
-        for (int x = x0; x < x1; ++x)
-            differ |= unsigned(row[x] ^ first);
-    }
-    if ((differ & 15) == 0)
-        return first & 15;
-    // Else mostly the background and one line's colour: told from the
-    // colours present without counting.
+    // Most boxes hold one colour, or the background and one line's colour:
+    // told from the colours present without counting.
     uint16_t present = 0;
     for (int y = y0; y < y1; ++y) {
         const uint8_t* row = src + y * src_w;
@@ -46,18 +24,18 @@ static uint8_t box_colour(const uint8_t* src, int src_w, int x0, int x1, int y0,
     uint16_t alone = lines ? lines : present;
     if ((alone & (alone - 1)) == 0)
         return uint8_t(__builtin_ctz(alone));
-    // The most frequent of them, the first on a tie. Each of the few
-    // counted by itself: quicker than a table of counts, whose increments
-    // wait on each other.
+    int count[16] = {};
+    for (int y = y0; y < y1; ++y) {
+        const uint8_t* row = src + y * src_w;
+        for (int x = x0; x < x1; ++x)
+            ++count[row[x] & 15];
+    }
+    // The most frequent of them, the first on a tie.
     int best = __builtin_ctz(alone);
-    int best_count = count_of(src, src_w, x0, x1, y0, y1, best);
     for (unsigned rest = alone & (alone - 1u); rest; rest &= rest - 1u) {
         int i = __builtin_ctz(rest);
-        int count = count_of(src, src_w, x0, x1, y0, y1, i);
-        if (count > best_count) {
+        if (count[i] > count[best])
             best = i;
-            best_count = count;
-        }
     }
     return uint8_t(best);
 }
@@ -116,6 +94,9 @@ void scale_part(const uint8_t* src, const scale_plan& plan, uint8_t* dst, int x0
             int left = plan.x_first[size_t(x)], right = plan.x_last[size_t(x)];
             if (right - left == 1 && bottom - top == 1)
                 out[x] = src[top * src_w + left] & 15;
+            else if (right - left == 1 && bottom - top == 2 &&
+                     ((src[top * src_w + left] ^ src[(top + 1) * src_w + left]) & 15) == 0)
+                out[x] = src[top * src_w + left] & 15;  // the most common box, of one colour
             else
                 out[x] = box_colour(src, src_w, left, right, top, bottom, ground);
         }
