@@ -82,14 +82,14 @@ TEST(terminal_colours, leave_the_themed_sixteen_alone_in_256_colours)
 // ---- the Linux console's own colours ----
 
 // A figure's palette: black, then 15 colours of the VGA's 64 levels.
-void figure_palette(uint32_t rgb[16], uint32_t seed)
+void figure_palette(uint32_t rgb[16], uint32_t state)
 {
     rgb[0] = 0;
     for (int i = 1; i < 16; ++i) {
         uint32_t c = 0;
         for (int k = 0; k < 3; ++k) {
-            seed = seed * 1103515245u + 12345u;
-            c = c << 8 | ((seed >> 16) % 64 * 255 + 31) / 63;
+            state = state * 1103515245u + 12345u;
+            c = c << 8 | ((state >> 16) % 64 * 255 + 31) / 63;
         }
         rgb[i] = c;
     }
@@ -111,17 +111,17 @@ int64_t distance_between(uint32_t a, uint32_t b)
 // 1-7, never the background.
 TEST(console_palette, gives_each_colour_of_a_figure_a_console_colour_of_its_own)
 {
-    for (uint32_t seed = 1; seed < 200; ++seed) {
+    for (uint32_t state = 1; state < 200; ++state) {
         uint32_t rgb[16];
-        figure_palette(rgb, seed);
+        figure_palette(rgb, state);
         console_palette p;
         console_palette_for(rgb, p);
         EXPECT_EQ(p.rgb[0], 0u);
         std::set<uint32_t> distinct(rgb, rgb + 16);
         for (int i = 0; i < 16; ++i) {
-            ASSERT_LT(p.of_entry[i], 16) << seed;
+            ASSERT_LT(p.of_entry[i], 16) << state;
             EXPECT_TRUE(p.used >> p.of_entry[i] & 1);
-            EXPECT_EQ(p.rgb[p.of_entry[i]], rgb[i]) << "seed " << seed << " entry " << i;
+            EXPECT_EQ(p.rgb[p.of_entry[i]], rgb[i]) << "palette " << state << " entry " << i;
         }
         EXPECT_EQ(p.of_entry[0], 0);
         int used = 0;
@@ -141,7 +141,7 @@ TEST(console_palette, gives_each_colour_of_a_figure_a_console_colour_of_its_own)
             for (int m = 1; m < 8; ++m)
                 EXPECT_LE(distance_between(p.rgb[n], p.rgb[g]),
                           distance_between(p.rgb[n], p.rgb[m]))
-                    << "seed " << seed << " colour " << n;
+                    << "palette " << state << " colour " << n;
         }
     }
 }

@@ -344,25 +344,25 @@ uint32_t console_shows(const terminal_screen& screen, int x, int y, int q)
     return colour < 16 ? screen.palette[colour] : 0xFFFFFFFE;
 }
 
-uint32_t next_random(uint32_t& seed)
+uint32_t next_random(uint32_t& state)
 {
-    seed = seed * 1103515245u + 12345u;
-    return seed >> 16;
+    state = state * 1103515245u + 12345u;
+    return state >> 16;
 }
 
 // A figure's palette (black, then 15 colours of the VGA's 64 levels) and
 // lines in every colour of it, crossing all over the screen.
-screen_picture console_figure(uint32_t seed, int lines)
+screen_picture console_figure(uint32_t state, int lines)
 {
     screen_picture s;
     for (int i = 1; i < 16; ++i) {
         s.rgb[i] = 0;
         for (int k = 0; k < 3; ++k)
-            s.rgb[i] = s.rgb[i] << 8 | (next_random(seed) % 64 * 255 + 31) / 63;
+            s.rgb[i] = s.rgb[i] << 8 | (next_random(state) % 64 * 255 + 31) / 63;
     }
     for (int i = 0; i < lines; ++i) {
-        int x0 = int(next_random(seed) % W), y0 = int(next_random(seed) % 480);
-        int x1 = int(next_random(seed) % W), y1 = int(next_random(seed) % 480);
+        int x0 = int(next_random(state) % W), y0 = int(next_random(state) % 480);
+        int x1 = int(next_random(state) % W), y1 = int(next_random(state) % 480);
         s.line(x0, y0, x1, y1, uint8_t(1 + i % 15));
     }
     return s;
@@ -397,8 +397,8 @@ TEST_P(console_frame, shows_each_half_in_the_pictures_own_colour)
 {
     const console_case& c = GetParam();
     terminal_size size{c.cols, c.rows, 0, 0};
-    for (uint32_t seed = 1; seed <= 4; ++seed) {
-        screen_picture s = console_figure(seed, 60);
+    for (uint32_t state = 1; state <= 4; ++state) {
+        screen_picture s = console_figure(state, 60);
         terminal_picture_setup(symbols_in(colour_depth::direct, false));
         terminal_screen direct(c.cols, c.rows);
         play(direct, render(s, size));
@@ -421,14 +421,14 @@ TEST_P(console_frame, shows_each_half_in_the_pictures_own_colour)
                     continue;
                 }
                 int top = console_colour_of(p, want[0]), bottom = console_colour_of(p, want[1]);
-                ASSERT_GE(top, 8) << "seed " << seed << " cell " << x << "," << y;
-                ASSERT_GE(bottom, 8) << "seed " << seed << " cell " << x << "," << y;
+                ASSERT_GE(top, 8) << "palette " << state << " cell " << x << "," << y;
+                ASSERT_GE(bottom, 8) << "palette " << state << " cell " << x << "," << y;
                 ASSERT_TRUE((got[0] == want[0] && got[1] == p.rgb[p.ground[bottom]]) ||
                             (got[1] == want[1] && got[0] == p.rgb[p.ground[top]]))
-                    << "seed " << seed << " cell " << x << "," << y;
+                    << "palette " << state << " cell " << x << "," << y;
                 ++grounded;
             }
-        EXPECT_LT(grounded * 5, exact) << "seed " << seed;
+        EXPECT_LT(grounded * 5, exact) << "palette " << state;
     }
 }
 
@@ -452,10 +452,10 @@ TEST(linux_console, frames_in_turn_show_what_a_whole_frame_shows)
         int colours_sent;  // -1: any
     };
     std::vector<step> steps;
-    uint32_t seed = 9;
+    uint32_t state = 9;
     for (int i = 0; i < 30; ++i) {
-        s.line(int(next_random(seed) % W), int(next_random(seed) % 480), int(next_random(seed) % W),
-               int(next_random(seed) % 480), uint8_t(1 + i % 15));
+        s.line(int(next_random(state) % W), int(next_random(state) % 480),
+               int(next_random(state) % W), int(next_random(state) % 480), uint8_t(1 + i % 15));
         steps.push_back({s.taken(), i == 0 ? 16 : 0});
     }
     steps.push_back({s.taken(), 0});  // nothing drawn
