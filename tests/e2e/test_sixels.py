@@ -35,26 +35,40 @@ def mirrored_share(lit, axis_x=None, axis_y=None, slack=2):
     return hits / max(1, len(lit))
 
 
+def figure_shown(x, window, folder, lit_at_least):
+    """Space at the title, then screenshots until a figure of many colours
+    and at least lit_at_least lit pixels shows: what the last one found."""
+    x.key(window, "space")
+    shot = os.path.join(folder, "shot.ppm")
+    found = (0, 0, set(), set())
+    for _ in range(100):
+        x.screenshot(window, shot)
+        found = picture(shot)
+        if len(found[3]) > 5 and len(found[2]) > lit_at_least:
+            break
+    return shot, found
+
+
+def start_vt340(test, x, folder, program_line, env, options=()):
+    """prismo in xterm as a VT340: (its window, the file its status goes to)."""
+    status = os.path.join(folder, "status")
+    script = "%s; echo $? > %s; sleep 60" % (program_line, status)
+    term, window = start_xterm(x, ["sh", "-c", script], env, os.path.join(folder, "log"),
+                               options=["-ti", "vt340"] + list(options) +
+                               ["-bg", "black", "-fg", "grey"])
+    test.addCleanup(term.wait, 10)
+    test.addCleanup(term.terminate)
+    return window, status
+
+
 class Sixels(unittest.TestCase):
     def test_a_many_coloured_symmetric_figure_in_a_vt340(self):
         x = XServer(self)
         folder = temp_dir(self)
-        status = os.path.join(folder, "status")
-        script = "%s; echo $? > %s; sleep 60" % (binary("prismo"), status)
         env = clean_env(PRISMO_DISPLAY="terminal", PRISMO_TERMINAL="sixel",
                         PRISMO_SPEED="2000000")
-        term, window = start_xterm(x, ["sh", "-c", script], env, os.path.join(folder, "log"),
-                                   options=["-ti", "vt340", "-bg", "black", "-fg", "grey"])
-        self.addCleanup(term.wait, 10)
-        self.addCleanup(term.terminate)
-        x.key(window, "space")
-        shot = os.path.join(folder, "shot.ppm")
-        found = (0, 0, set(), set())
-        for _ in range(100):
-            x.screenshot(window, shot)
-            found = picture(shot)
-            if len(found[3]) > 5 and len(found[2]) > 5000:
-                break
+        window, status = start_vt340(self, x, folder, binary("prismo"), env)
+        shot, found = figure_shown(x, window, folder, 5000)
         width, height, lit, colours = found
         self.assertGreater(len(colours), 5, "many colours")
         self.assertGreater(len(lit), 5000, "a figure, not a few stray cells")
@@ -73,23 +87,11 @@ class AskedSixels(unittest.TestCase):
         # and its largest image (1000x1000 in xterm) bounds the picture.
         x = XServer(self, size="1600x1200x24")
         folder = temp_dir(self)
-        status = os.path.join(folder, "status")
-        script = "TERM=xterm-256color %s; echo $? > %s; sleep 60" % (binary("prismo"), status)
         env = clean_env(PRISMO_DISPLAY="terminal", PRISMO_SPEED="2000000")
         env.pop("XTERM_VERSION", None)
-        term, window = start_xterm(x, ["sh", "-c", script], env, os.path.join(folder, "log"),
-                                   options=["-ti", "vt340", "-geometry", "172x70+0+0",
-                                            "-bg", "black", "-fg", "grey"])
-        self.addCleanup(term.wait, 10)
-        self.addCleanup(term.terminate)
-        x.key(window, "space")
-        shot = os.path.join(folder, "shot.ppm")
-        found = (0, 0, set(), set())
-        for _ in range(100):
-            x.screenshot(window, shot)
-            found = picture(shot)
-            if len(found[3]) > 5 and len(found[2]) > 20000:
-                break
+        window, status = start_vt340(self, x, folder, "TERM=xterm-256color " + binary("prismo"),
+                                     env, options=["-geometry", "172x70+0+0"])
+        shot, found = figure_shown(x, window, folder, 20000)
         if os.environ.get("PRISMO_SHOTS"):
             shutil.copy(shot, os.path.join(os.environ["PRISMO_SHOTS"], "vt340-172x70.ppm"))
         width, height, lit, colours = found
@@ -118,13 +120,7 @@ class Mlterm(unittest.TestCase):
         self.addCleanup(term.terminate)
         window = x.find_window("mlterm", alive=term)
         self.assertIsNotNone(window, "mlterm's window")
-        x.key(window, "space")
-        shot = os.path.join(folder, "shot.ppm")
-        for _ in range(100):
-            x.screenshot(window, shot)
-            width, height, lit, colours = picture(shot)
-            if len(colours) > 5 and len(lit) > 20000:
-                break
+        shot, (width, height, lit, colours) = figure_shown(x, window, folder, 20000)
         self.assertGreater(len(colours), 5, "a sixel picture")
         if os.environ.get("PRISMO_SHOTS"):
             shutil.copy(shot, os.path.join(os.environ["PRISMO_SHOTS"], "mlterm-100x32.ppm"))
